@@ -1,0 +1,204 @@
+// The runtime: time, services, object lifecycle, the frame, timed sequences and deferred
+// destruction. One Engine is current at a time (tests make a fresh one per case); game code
+// reaches it through eng::engine().
+//
+// The frame (Engine::frame):
+//   1. time advances (scaled by timeScale, clamped to maximumDeltaTime)
+//   2. scene requests of the previous frame are carried out
+//   3. physics steps of fixedDeltaTime while scaled time has accumulated:
+//        fixedUpdate() of every component, then each system's physicsStep (contacts are
+//        delivered after the step)
+//   4. start() of new components, then update() in execution order
+//   5. timed sequences resume
+//   6. systems' afterUpdate (animation), then lateUpdate() in execution order
+//   7. systems' render
+//   8. end-of-frame waits resume, systems' endFrame
+//   9. destroyed objects go; changed preferences are saved
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/input.h"
+#include "engine/core/object.h"
+#include "engine/core/platform.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/sequence.h"
+
+namespace eng {
+
+struct Time {
+    float deltaTime = 0;            // scaled seconds of this frame
+    float unscaledDeltaTime = 0;    // real seconds of this frame
+    double time = 0;                // scaled seconds since start
+    double unscaledTime = 0;        // real seconds since start
+    float timeScale = 1;            // 0 freezes every scaled clock
+    float fixedDeltaTime = 0.02f;   // seconds per physics step
+    double fixedTime = 0;           // scaled seconds of physics steps done
+    float maximumDeltaTime = 1.0f / 3;  // a long hitch counts as this much scaled time
+    uint64_t frameCount = 0;        // frames begun, the current one included
+    bool inFixedStep = false;       // inside fixedUpdate / the physics step
+    /// Share (0..1) of a physics step accumulated since the last step, for interpolation.
+    float physicsInterpolation = 0;
+};
+
+/// An engine service that hooks into the frame (physics, animation, audio, rendering).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void beginFrame() {}
+    virtual void physicsStep(float dt) {}
+    virtual void afterUpdate() {}
+    virtual void render() {}
+    virtual void endFrame() {}
+    /// An object is about to go away (its components are still there).
+    virtual void objectDestroyed(GameObject& obj) {}
+    /// An object's transform was changed by game code outside the system (teleports).
+    virtual void transformChanged(GameObject& obj) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    Time time;
+    Input input;
+    Screen screen;
+    Application app;
+    Preferences prefs;
+    Random random;
+    AssetStore assets;
+    SceneManager scenes{*this};
+
+    /// Systems run in the order added; the engine does not own them.
+    void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s);
+    const std::vector<System*>& systems() const { return systems_; }
+    template <class S>
+    S* system() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<S*>(s)) return t;
+        return nullptr;
+    }
+
+    /// Runs one frame of `unscaledDelta` real seconds.
+    void frame(float unscaledDelta);
+
+    // --- objects -----------------------------------------------------------------------
+    /// A new active object in the active scene (or under `parent`).
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    /// Copies a template hierarchy, references inside it pointing at the copies. Placed under
+    /// `parent` (nullptr: the active scene's root); with `keepWorld` the copy keeps the
+    /// template's world placement, else its local one. Returns the copy's root.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr,
+                            bool keepWorld = false);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+    /// Destroys at the end of this frame.
+    void destroy(GameObject* obj);
+    void destroy(Component* c);
+    /// A template file (content-relative), loaded once; never active itself.
+    GameObject* templateAsset(const std::string& path);
+
+    // --- finds (active objects of the open scenes) ----------------------------------------
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (int i = 0; i < scenes.sceneCount(); ++i)
+            for (auto& r : scenes.sceneAt(i)->rootObjects())
+                if (auto* t = r->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (int i = 0; i < scenes.sceneCount(); ++i)
+            for (auto& r : scenes.sceneAt(i)->rootObjects()) r->getComponentsInChildren(out);
+        return out;
+    }
+
+    // --- application notices ------------------------------------------------------------
+    void notifyApplicationPause(bool paused);
+    void notifyApplicationFocus(bool focused);
+
+    // --- used by the object model ----------------------------------------------------------
+    void activateHierarchy(GameObject& obj);
+    void deactivateHierarchy(GameObject& obj);
+    void componentEnabledChanged(Component& c);
+    void componentAdded(Component& c);
+    SequenceHandle startSequence(Component& owner, Sequence seq);
+    void stopSequence(SequenceHandle h);
+    void stopSequencesOf(const Component& owner);
+    /// Runs `fn` for a component, logging an exception with the component and its object.
+    template <class F>
+    void guarded(Component& c, const char* callback, F&& fn);
+    void logCallbackError(Component& c, const char* callback, const char* what);
+    size_t runningSequenceCount() const;
+    /// Carries out pending destructions now (end of frame, scene unloads).
+    void processDestroyQueue();
+    uint64_t nextSequenceId() { return ++sequenceIds_; }
+
+private:
+    struct Listed {
+        int order;
+        uint64_t seq;
+        Ref<Component> c;
+    };
+    struct CallbackList {
+        std::vector<Listed> items;
+        std::vector<Listed> pending;
+        void merge();
+        bool dirty = false;
+    };
+    struct Running;
+
+    void flushStarts();
+    template <class F>
+    void runList(CallbackList& list, const char* name, F&& call);
+    void runSequences(bool endOfFrame);
+    void cleanupSequences();
+    void destroyNow(GameObject& obj);
+    void destroyComponentNow(Component& c);
+    void resumeSequence(Running& r);
+
+    std::vector<System*> systems_;
+    std::vector<Ref<Component>> startQueue_;
+    CallbackList updates_, fixedUpdates_, lateUpdates_;
+    uint64_t listSeq_ = 0;
+    std::vector<std::unique_ptr<Running>> sequences_;
+    uint64_t sequenceIds_ = 0;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<std::pair<std::string, std::unique_ptr<GameObject>>> templates_;
+    double physicsAccumulator_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+inline Engine& engine() { return Engine::current(); }
+
+template <class F>
+void Engine::guarded(Component& c, const char* callback, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logCallbackError(c, callback, e.what());
+    } catch (...) {
+        logCallbackError(c, callback, "unknown exception");
+    }
+}
+
+}  // namespace eng

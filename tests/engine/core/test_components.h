@@ -1,0 +1,103 @@
+// Components used by the engine core tests: they write what happens to them into a log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace test {
+
+/// Shared record of callbacks, "Name.callback".
+std::vector<std::string>& events();
+
+class Recorder : public eng::Component {
+    KC_COMPONENT(Recorder)
+public:
+    std::string label = "r";
+    int value = 0;
+    eng::Ref<eng::GameObject> partner;
+    eng::Ref<Recorder> friendRecorder;
+    std::vector<eng::Ref<eng::GameObject>> targets;
+    static void describe(eng::Fields<Recorder>& f) {
+        f.field("label", &Recorder::label)
+            .field("value", &Recorder::value)
+            .field("partner", &Recorder::partner)
+            .field("friendRecorder", &Recorder::friendRecorder)
+            .field("targets", &Recorder::targets);
+        f.method("Ping", &Recorder::Ping);
+    }
+    void Ping() { events().push_back(label + ".Ping"); }
+    void awake() override { events().push_back(label + ".awake"); }
+    void onEnable() override { events().push_back(label + ".onEnable"); }
+    void start() override { events().push_back(label + ".start"); }
+    void update() override { events().push_back(label + ".update"); }
+    void lateUpdate() override { events().push_back(label + ".lateUpdate"); }
+    void fixedUpdate() override { events().push_back(label + ".fixedUpdate"); }
+    void onDisable() override { events().push_back(label + ".onDisable"); }
+    void onDestroy() override { events().push_back(label + ".onDestroy"); }
+};
+
+/// Runs early, like the input handles.
+class EarlyRecorder : public Recorder {
+    KC_COMPONENT(EarlyRecorder)
+public:
+    static void describe(eng::Fields<EarlyRecorder>& f) { f.field("label", &EarlyRecorder::label); }
+};
+
+/// Runs late, like the scene manager.
+class LateRecorder : public Recorder {
+    KC_COMPONENT(LateRecorder)
+public:
+    static void describe(eng::Fields<LateRecorder>& f) { f.field("label", &LateRecorder::label); }
+};
+
+/// Throws from update, to show the frame goes on.
+class Thrower : public eng::Component {
+    KC_COMPONENT(Thrower)
+public:
+    eng::Ref<eng::GameObject> missing;
+    static void describe(eng::Fields<Thrower>& f) { f.field("missing", &Thrower::missing); }
+    void update() override { missing->setName("never"); }
+};
+
+/// Makes an object with a Recorder "m" in its first update.
+class Maker : public eng::Component {
+    KC_COMPONENT(Maker)
+public:
+    bool made = false;
+    void update() override {
+        if (made) return;
+        made = true;
+        auto* r = eng::engine().createObject("Made")->addComponent<Recorder>();
+        r->label = "m";
+    }
+};
+
+enum class Mood { Calm = 0, Cheerful = 3 };
+
+class Moody : public eng::Component {
+    KC_COMPONENT(Moody)
+public:
+    Mood mood = Mood::Calm;
+    float speed = 1.5f;
+    eng::Vec3 offset;
+    eng::Color tint;
+    static void describe(eng::Fields<Moody>& f) {
+        f.field("mood", &Moody::mood).field("speed", &Moody::speed).field("offset", &Moody::offset).field("tint", &Moody::tint);
+    }
+};
+
+/// Clears the shared log and gives a loaded empty scene to work in.
+struct EngineFixture {
+    eng::Engine engine;
+    eng::Scene* scene = nullptr;
+    EngineFixture();
+    void frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) engine.frame(dt);
+    }
+};
+
+}  // namespace test
+
+KC_ENUM(test::Mood, {"Calm", 0}, {"Cheerful", 3})
