@@ -30,6 +30,9 @@ struct Engine::Running {
 Engine::Engine() : previous_(currentEngine) { currentEngine = this; }
 
 Engine::~Engine() {
+    // Observers may belong to objects already gone; the teardown reports nothing.
+    scenes.onSceneEvent = nullptr;
+    prefs.onWrite = nullptr;
     scenes.unloadAll();
     processDestroyQueue();
     for (auto& r : sequences_)

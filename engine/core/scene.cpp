@@ -104,8 +104,8 @@ Scene* SceneManager::attach(PendingLoad& load) {
     }
     load.built.clear();
     raw->loaded_ = true;
-    if (!active_) active_ = raw;
     if (onSceneEvent) onSceneEvent("loaded", raw->name_);
+    if (!active_) setActiveScene(raw);
     for (GameObject* r : roots)
         if (Ref<GameObject>(r) && r->activeSelf()) engine_.activateHierarchy(*r);
     return raw;
@@ -140,12 +140,12 @@ void SceneManager::unloadNow(Scene* scene) {
         owned = std::move(*it);
         scenes_.erase(it);
     }
+    if (onSceneEvent) onSceneEvent("unloaded", name);
     if (active_ == scene) {
         active_ = nullptr;
         // The first open scene takes over, as the main scene normally does.
         if (!scenes_.empty()) setActiveScene(scenes_.front().get());
     }
-    if (onSceneEvent) onSceneEvent("unloaded", name);
 }
 
 void SceneManager::processPending() {
