@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,23 @@ public:
         return out;
     }
 
+    // --- observation (headless runner, --inspect) ----------------------------------------
+    /// Writes a trace event when a trace is attached (the headless runner's); cheap otherwise.
+    void trace(std::string_view event, Json fields = Json::object()) {
+        if (traceSink) traceSink(event, std::move(fields));
+    }
+    std::function<void(std::string_view, Json)> traceSink;
+    /// Where an object appears on screen, in pixels (origin bottom-left): its collider's or
+    /// renderer's bounds seen by the main camera. Each provider (physics, rendering) adds one;
+    /// the first that knows the object answers.
+    using ScreenRectProvider = std::function<std::optional<Rect>(GameObject&)>;
+    void addScreenRectProvider(ScreenRectProvider p) { screenRectProviders_.push_back(std::move(p)); }
+    std::optional<Rect> screenRectOf(GameObject& obj) const {
+        for (auto& p : screenRectProviders_)
+            if (auto r = p(obj)) return r;
+        return std::nullopt;
+    }
+
     // --- application notices ------------------------------------------------------------
     void notifyApplicationPause(bool paused);
     void notifyApplicationFocus(bool focused);
@@ -176,6 +195,7 @@ private:
     void resumeSequence(Running& r);
 
     std::vector<System*> systems_;
+    std::vector<ScreenRectProvider> screenRectProviders_;
     std::vector<Ref<Component>> startQueue_;
     CallbackList updates_, fixedUpdates_, lateUpdates_;
     uint64_t listSeq_ = 0;

@@ -14,6 +14,11 @@ void Input::beginFrame() {
 }
 
 void Input::touchEvent(int fingerId, TouchPhase phase, Vec2 position) {
+    // Where the platform turns touches into mouse input, the first touch drives the mouse.
+    if (simulateMouseWithTouches && (touches_.empty() || touches_.front().fingerId == fingerId)) {
+        mousePosition_ = position;
+        mouseButtonEvent(0, phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary);
+    }
     for (auto& t : touches_) {
         if (t.fingerId != fingerId) continue;
         // A touch that began this frame keeps reporting Began until the next frame.

@@ -21,10 +21,6 @@ struct TempDir {
     }
     ~TempDir() { fs::remove_all(path); }
 };
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 }  // namespace
 
 TEST(Preferences, AWriteIsOnDiskAtTheEndOfItsFrame) {

@@ -1,0 +1,101 @@
+// kitchen-clock: the game. With --headless it runs without a window (tests, scripted
+// play, inspection); otherwise it opens the desktop window.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/headless/runner.h"
+
+namespace {
+
+void usage() {
+    std::puts(
+        "usage: kitchen-clock [options]\n"
+        "  --headless           run without a window, with a fixed frame time\n"
+        "  --script FILE        play a JSON script of steps (headless)\n"
+        "  --trace FILE         write a trace of JSON lines (headless)\n"
+        "  --inspect            print the open scenes' objects (after the first frame, or at the script's end)\n"
+        "  --seed N             seed of the random numbers (default 1)\n"
+        "  --frame-time S       seconds per headless frame (default 1/60)\n"
+        "  --seconds S          headless run length without a script (default 10)\n"
+        "  --size WxH           screen size in pixels (default 1280x720)\n"
+        "  --content DIR        content folder (default: the build's and the source's)\n"
+        "  --build-list FILE    content-relative build list (default build.json)\n"
+        "  --prefs FILE         preference file (default: the user's data folder)\n"
+        "  --editor             development mode\n"
+        "  --version            print the version and exit");
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+    return std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::RunOptions o;
+    bool headless = false;
+    std::vector<std::string> contentDirs;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "kitchen-clock: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") headless = true;
+        else if (a == "--script") o.scriptPath = value();
+        else if (a == "--trace") o.tracePath = value();
+        else if (a == "--inspect") o.inspect = true;
+        else if (a == "--seed") o.seed = std::strtoull(value(), nullptr, 10);
+        else if (a == "--frame-time") o.frameTime = std::atof(value());
+        else if (a == "--seconds") o.seconds = std::atof(value());
+        else if (a == "--size") {
+            if (!parseSize(value(), o.width, o.height)) {
+                std::fprintf(stderr, "kitchen-clock: --size takes WIDTHxHEIGHT, e.g. 1280x720\n");
+                return 2;
+            }
+        } else if (a == "--content") contentDirs.push_back(value());
+        else if (a == "--build-list") o.buildList = value();
+        else if (a == "--prefs") o.prefsPath = value();
+        else if (a == "--editor") o.editor = true;
+        else if (a == "--version") {
+            std::puts(KC_VERSION);
+            return 0;
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "kitchen-clock: unknown option %s (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!(o.frameTime > 0 && o.frameTime <= 1)) {
+        std::fprintf(stderr, "kitchen-clock: --frame-time takes seconds in (0, 1]\n");
+        return 2;
+    }
+    if (contentDirs.empty()) contentDirs = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
+    o.contentRoots = contentDirs;
+
+    eng::Engine engine;
+    engine.app.version = KC_VERSION;
+    engine.app.resourceDir = KC_RESOURCE_DIR;
+    engine.app.isEditor = o.editor;
+    engine.app.platform = o.editor ? eng::platform_id::EditorLinux : eng::platform_id::DesktopLinux;
+
+    if (!headless) {
+        std::fprintf(stderr, "kitchen-clock: this build has no desktop window yet; run with --headless\n");
+        return 1;
+    }
+    eng::HeadlessRunner runner(engine, o);
+    int code = runner.run();
+    if (code != eng::RunOk) std::fprintf(stderr, "kitchen-clock: %s\n", runner.error().c_str());
+    return code;
+}

@@ -1,0 +1,165 @@
+// The headless runner over the test build list: scripted input, the trace, errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/headless/inspect.h"
+#include "engine/headless/runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunFixture {
+    fs::path dir;
+    eng::RunOptions o;
+    RunFixture() {
+        dir = fs::temp_directory_path() /
+              ("kc-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        o.contentRoots = {KC_CONTENT};
+        o.prefsPath = (dir / "prefs.json").string();
+        o.tracePath = (dir / "trace.jsonl").string();
+        eng::setLogToStderr(false);
+    }
+    ~RunFixture() {
+        eng::setLogToStderr(true);
+        fs::remove_all(dir);
+    }
+    std::string script(const std::string& text) {
+        auto p = dir / "script.json";
+        std::ofstream(p) << text;
+        o.scriptPath = p.string();
+        return p.string();
+    }
+    std::vector<eng::Json> trace() const {
+        std::vector<eng::Json> lines;
+        std::ifstream in(o.tracePath);
+        for (std::string l; std::getline(in, l);) lines.push_back(eng::Json::parse(l));
+        return lines;
+    }
+    std::vector<std::string> sceneEvents() const {
+        std::vector<std::string> out;
+        for (auto& l : trace())
+            if (l["event"].get<std::string>().rfind("scene.", 0) == 0)
+                out.push_back(l["event"].get<std::string>() + " " + l["scene"].get<std::string>());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(Runner, TheRepositoryScriptSwitchesScenesAndTheTraceShowsIt) {
+    RunFixture f;
+    f.o.scriptPath = std::string(KC_CONTENT) + "/scripts/scene_switch.json";
+    {
+        eng::Engine e;
+        eng::HeadlessRunner runner(e, f.o);
+        ASSERT_EQ(runner.run(), eng::RunOk) << runner.error();
+    }
+    EXPECT_EQ(f.sceneEvents(),
+              (std::vector<std::string>{"scene.loaded main", "scene.activated main", "scene.loaded test_a",
+                                        "scene.activated test_a", "scene.unloaded test_a", "scene.activated main",
+                                        "scene.loaded test_b", "scene.activated test_b", "scene.unloaded test_b",
+                                        "scene.activated main", "scene.loaded test_a", "scene.activated test_a"}));
+    // Deterministic: the frame of each line is the same in a second run.
+    auto first = f.trace();
+    eng::Engine e2;
+    eng::HeadlessRunner again(e2, f.o);
+    ASSERT_EQ(again.run(), eng::RunOk);
+    EXPECT_EQ(f.trace(), first);
+}
+
+TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{ \"steps\": [\n  { \"wait\": 1 },\n  { \"jump\": 2 }\n] }", "step 2 (line 3): unknown action \"jump\""},
+        {"{ \"steps\": [ { \"wait\": -1 } ] }", "step 1 (line 1): \"wait\" takes seconds >= 0"},
+        {"{ \"steps\": [\n{ \"tap\": [1] }\n] }", "step 1 (line 2): a point is"},
+        {"{ \"steps\": [\n{ \"drag\": { \"path\": [[0,0],[1,1]] } }\n] }", "needs \"duration\""},
+        {"{ \"steps\": [ { \"tap\": [1, 2], \"pointer\": \"nose\" } ] }", "\"pointer\" is a finger id"},
+        {"{ \"steps\": [ { \"wait\": 1 }, ] }", "not valid JSON (at line 1"},
+        {"[1, 2]", "a script is { \"steps\": [ ... ] }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RunFixture f;
+        f.script(c.text);
+        eng::Engine e;
+        eng::HeadlessRunner runner(e, f.o);
+        EXPECT_EQ(runner.run(), eng::RunScriptError);
+        EXPECT_NE(runner.error().find(c.message), std::string::npos) << runner.error();
+    }
+}
+
+TEST(Runner, AStepThatTimesOutEndsTheRunWithAClearMessage) {
+    RunFixture f;
+    f.script("{ \"steps\": [\n { \"waitScene\": \"test_a\" },\n { \"waitScene\": \"nowhere\", \"timeout\": 0.5 }\n] }");
+    eng::Engine e;
+    eng::HeadlessRunner runner(e, f.o);
+    EXPECT_EQ(runner.run(), eng::RunStepFailed);
+    EXPECT_NE(runner.error().find("step 2 (line 3): scene \"nowhere\" did not open (gave up after 0.5 s)"),
+              std::string::npos)
+        << runner.error();
+    EXPECT_EQ(f.trace().back()["event"], "script.failed");
+    EXPECT_NEAR(e.time.unscaledTime, 0.5, 0.05);
+}
+
+TEST(Runner, PointersDragAlongTheirPathAndKeysLastAFrame) {
+    RunFixture f;
+    f.script(R"({ "steps": [
+        { "waitScene": "test_a" },
+        { "drag": { "path": [[0, 0], [100, 0], [100, 100]] }, "duration": 0.5, "pointer": 2 },
+        { "key": "space" }
+    ] })");
+    eng::Engine e;
+    eng::HeadlessRunner runner(e, f.o);
+    ASSERT_EQ(runner.start(), eng::RunOk);
+    std::vector<eng::Vec2> seen;
+    bool spaceSeen = false;
+    for (int i = 0; i < 80; ++i) {
+        runner.step();
+        for (auto& t : e.input.touches())
+            if (t.fingerId == 2) seen.push_back(t.position);
+        spaceSeen |= e.input.keyDown("space");
+    }
+    ASSERT_GT(seen.size(), 20u);
+    EXPECT_EQ(seen.front(), (eng::Vec2{0, 0}));
+    EXPECT_EQ(seen.back(), (eng::Vec2{100, 100}));
+    EXPECT_NEAR(seen[seen.size() / 2].x, 100, 10);  // half way along the path is its corner
+    EXPECT_NEAR(seen[seen.size() / 2].y, 0, 10);
+    EXPECT_TRUE(spaceSeen);
+    EXPECT_FALSE(e.input.key("space"));
+}
+
+TEST(Runner, InspectListsObjectsComponentsAndFields) {
+    RunFixture f;
+    f.o.seconds = 0.05;
+    eng::Engine e;
+    eng::HeadlessRunner runner(e, f.o);
+    ASSERT_EQ(runner.start(), eng::RunOk);
+    runner.step();
+    runner.step();
+    std::ostringstream out;
+    eng::printInspect(e, out);
+    EXPECT_NE(out.str().find("scene test_a (build index 1), active"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- TestSceneSwitch {\"nextScene\":\"test_b\"}"), std::string::npos) << out.str();
+}
+
+TEST(Runner, ABadBuildListStopsWithItsDataError) {
+    RunFixture f;
+    f.o.contentRoots = {KC_TEST_DATA};
+    f.o.buildList = "build_missing_scene.json";
+    eng::Engine e;
+    eng::HeadlessRunner runner(e, f.o);
+    EXPECT_EQ(runner.run(), eng::RunStartFailed);
+    EXPECT_EQ(runner.error(), "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
+}
