@@ -127,6 +127,8 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
         {"bad/bad_enum.json", "/objects/1/children/0/components/0/mood", "one of Calm, Cheerful"},
         {"bad/missing_template.json", "/objects/0/template", "an existing template file"},
         {"nowhere.json", "/", "an existing content file"},
+        {"bad/bad_asset.json", "/objects/0/components/0/recipe/duration", "a number"},
+        {"bad/missing_asset.json", "/objects/0/components/0/more/0", "an existing asset file, not \"assets/none.json\""},
     };
     EngineFixture f;
     for (const Case& c : cases) {
@@ -173,4 +175,20 @@ TEST(SceneFiles, FieldDescriptionsPrintOnlyWhatDiffersFromDefaults) {
     r->label = "r";
     EXPECT_TRUE(r->callMethod("Ping"));
     EXPECT_EQ(events().back(), "r.Ping");
+}
+
+TEST(SceneFiles, AssetsInTheirOwnFilesAreSharedAndInlineOnesAreNot) {
+    EngineFixture f;
+    auto built = eng::SceneLoader(f.engine, "cooks.json").loadSceneFile();
+    auto* a = built[0]->getComponent<Cook>();
+    auto* b = built[1]->getComponent<Cook>();
+    ASSERT_TRUE(a->recipe && b->recipe);
+    EXPECT_EQ(a->recipe, b->recipe);  // one file, one asset
+    EXPECT_EQ(a->recipe->name, "1.soup");
+    EXPECT_EQ(a->recipe->duration, 90);
+    EXPECT_EQ(a->recipe->steps, (std::vector<std::string>{"wash", "cut"}));
+    EXPECT_EQ(a->recipe->next, a->more[0]);
+    EXPECT_EQ(a->more[1]->name, "quick");
+    EXPECT_EQ(a->more[1]->path, "");
+    EXPECT_EQ(a->more[1]->steps.size(), 1u);
 }

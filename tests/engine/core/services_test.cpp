@@ -129,3 +129,14 @@ TEST(Input, TouchesBeginMoveAndEndAcrossFrames) {
     in.beginFrame();
     EXPECT_TRUE(in.key("space") && !in.keyDown("space"));
 }
+
+TEST(Application, PackagedTextResourcesHoldTheCommitAndVersion) {
+    eng::Application app;
+    app.resourceDir = KC_RESOURCE_DIR;
+    auto commit = app.textResource("commit");
+    ASSERT_TRUE(commit.has_value());
+    EXPECT_FALSE(commit->empty());  // the revision, or "0" outside a checkout
+    EXPECT_TRUE(app.textResource("version").has_value());
+    EXPECT_FALSE(app.textResource("../commit").has_value());
+    EXPECT_FALSE(app.textResource("nothing").has_value());
+}

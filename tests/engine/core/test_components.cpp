@@ -13,6 +13,8 @@ KC_REGISTER_COMPONENT_ORDER(LateRecorder, 300)
 KC_REGISTER_COMPONENT(Thrower)
 KC_REGISTER_COMPONENT(Moody)
 KC_REGISTER_COMPONENT(Maker)
+KC_REGISTER_COMPONENT(Cook)
+KC_REGISTER_ASSET(Recipe)
 
 EngineFixture::EngineFixture() {
     events().clear();

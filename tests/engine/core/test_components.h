@@ -88,6 +88,26 @@ public:
     }
 };
 
+/// A small asset: a named list of steps with a duration.
+class Recipe : public eng::Asset {
+    KC_ASSET(Recipe)
+public:
+    float duration = 60;
+    std::vector<std::string> steps;
+    eng::AssetRef<Recipe> next;
+    static void describe(eng::Fields<Recipe>& f) {
+        f.field("duration", &Recipe::duration).field("steps", &Recipe::steps).field("next", &Recipe::next);
+    }
+};
+
+class Cook : public eng::Component {
+    KC_COMPONENT(Cook)
+public:
+    eng::AssetRef<Recipe> recipe;
+    std::vector<eng::AssetRef<Recipe>> more;
+    static void describe(eng::Fields<Cook>& f) { f.field("recipe", &Cook::recipe).field("more", &Cook::more); }
+};
+
 /// Clears the shared log and gives a loaded empty scene to work in.
 struct EngineFixture {
     eng::Engine engine;

@@ -1,0 +1,153 @@
+#include "engine/render/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "engine/render/atlas.h"
+
+namespace eng {
+
+float Sprite::alphaAt(Vec2 f) const {
+    if (!pageAlpha) return 1;
+    int px = x + std::clamp(int(std::floor(f.x * sizePixels.x)), 0, int(sizePixels.x) - 1);
+    int py = y + std::clamp(int(std::floor((1 - f.y) * sizePixels.y)), 0, int(sizePixels.y) - 1);
+    px = std::clamp(px, 0, pageWidth - 1);
+    py = std::clamp(py, 0, pageHeight - 1);
+    return (*pageAlpha)[size_t(py) * pageWidth + px] / 255.0f;
+}
+
+void writeSpriteQuad(std::span<Vertex> out, const Sprite& s, const Mat4& m, uint32_t rgba,
+                     bool flipX, bool flipY) {
+    Vec2 size = s.worldSize();
+    float x0 = -s.pivot.x * size.x, x1 = x0 + size.x;
+    float y0 = -s.pivot.y * size.y, y1 = y0 + size.y;
+    // Flipping mirrors the corners about the pivot; each keeps its texture corner.
+    float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
+    const Vec2 corners[4] = {{x0 * fx, y0 * fy}, {x1 * fx, y0 * fy}, {x1 * fx, y1 * fy},
+                             {x0 * fx, y1 * fy}};
+    const float us[4] = {s.u0, s.u1, s.u1, s.u0};
+    const float vs[4] = {s.v1, s.v1, s.v0, s.v0};
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = out[i];
+        v.x = m.m[0] * corners[i].x + m.m[4] * corners[i].y + m.m[12];
+        v.y = m.m[1] * corners[i].x + m.m[5] * corners[i].y + m.m[13];
+        v.u = us[i];
+        v.v = vs[i];
+        v.rgba = rgba;
+    }
+}
+
+namespace {
+
+std::shared_ptr<std::vector<uint8_t>> alphaPlane(const Bitmap& img) {
+    auto a = std::make_shared<std::vector<uint8_t>>(size_t(img.width) * img.height);
+    for (size_t i = 0; i < a->size(); ++i) (*a)[i] = img.pixels[i * 4 + 3];
+    return a;
+}
+
+}  // namespace
+
+void SpriteLibrary::loadAtlas(const std::string& indexFile, TextureSink& sink) {
+    AtlasIndex idx = loadAtlasIndex(indexFile);
+    std::filesystem::path dir = std::filesystem::path(indexFile).parent_path();
+    struct PageInfo {
+        uint32_t texture;
+        std::shared_ptr<std::vector<uint8_t>> alpha;
+        int w, h;
+        std::string file;
+    };
+    std::vector<PageInfo> pages;
+    for (size_t i = 0; i < idx.pages.size(); ++i) {
+        std::string file = (dir / idx.pages[i].file).string();
+        Bitmap img = loadBitmap(file);
+        if (img.width != idx.pages[i].width || img.height != idx.pages[i].height)
+            throw DataError(indexFile, "/pages/" + std::to_string(i),
+                            "the size of " + file + " (" + std::to_string(img.width) + "x" +
+                                std::to_string(img.height) + " px)");
+        auto alpha = alphaPlane(img);
+        premultiplyAlpha(img);
+        pages.push_back({sink.upload(img, true), alpha, img.width, img.height, file});
+    }
+    for (const AtlasSprite& a : idx.sprites) {
+        auto s = std::make_unique<Sprite>();
+        const PageInfo& p = pages[size_t(a.page)];
+        s->name = a.name;
+        s->texture = p.texture;
+        s->u0 = float(a.x) / p.w;
+        s->u1 = float(a.x + a.w) / p.w;
+        s->v0 = float(a.y) / p.h;
+        s->v1 = float(a.y + a.h) / p.h;
+        s->sizePixels = {float(a.w), float(a.h)};
+        s->pivot = a.pivot;
+        s->pixelsPerUnit = a.pixelsPerUnit;
+        s->pageAlpha = p.alpha;
+        s->pageWidth = p.w;
+        s->pageHeight = p.h;
+        s->x = a.x;
+        s->y = a.y;
+        s->pageFile = p.file;
+        if (sprites_.count(a.name))
+            logWarning("SpriteLibrary: " + indexFile + " redefines sprite \"" + a.name + "\"");
+        sprites_[a.name] = std::move(s);
+    }
+}
+
+const Sprite& SpriteLibrary::addImage(const std::string& name, const Bitmap& straight, Vec2 pivot,
+                                      float ppu, TextureSink& sink) {
+    Bitmap img = straight;
+    auto alpha = alphaPlane(img);
+    premultiplyAlpha(img);
+    auto s = std::make_unique<Sprite>();
+    s->name = name;
+    s->texture = sink.upload(img, true);
+    s->sizePixels = {float(img.width), float(img.height)};
+    s->pivot = pivot;
+    s->pixelsPerUnit = ppu;
+    s->pageAlpha = alpha;
+    s->pageWidth = img.width;
+    s->pageHeight = img.height;
+    auto& slot = sprites_[name];
+    slot = std::move(s);
+    return *slot;
+}
+
+const Sprite* SpriteLibrary::find(std::string_view name) const {
+    auto it = sprites_.find(std::string(name));
+    return it == sprites_.end() ? nullptr : it->second.get();
+}
+
+const Sprite* SpriteLibrary::findOrPlaceholder(std::string_view name, bool editorMode,
+                                               TextureSink& sink) {
+    if (const Sprite* s = find(name)) return s;
+    if (!editorMode) return nullptr;
+    if (!placeholder_) {
+        // Magenta and white squares: impossible to mistake for finished art.
+        Bitmap img(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                bool odd = ((x / 8) + (y / 8)) % 2;
+                uint8_t* p = img.at(x, y);
+                p[0] = 255, p[1] = odd ? 255 : 0, p[2] = 255, p[3] = 255;
+            }
+        placeholder_ = std::make_unique<Sprite>();
+        placeholder_->name = "(placeholder)";
+        placeholder_->texture = sink.upload(img, false);
+        placeholder_->sizePixels = {32, 32};
+        placeholder_->pixelsPerUnit = 32;
+        placeholder_->placeholder = true;
+    }
+    logWarning("SpriteLibrary: no sprite \"" + std::string(name) + "\"; drawing a placeholder");
+    return placeholder_.get();
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : sprites_) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace eng
