@@ -27,7 +27,7 @@ struct Screen {
 /// Platform numbers as the game's data knows them.
 namespace platform_id {
 inline constexpr int EditorMac = 0, DesktopMac = 1, DesktopWindows = 2, EditorWindows = 7,
-                     IPhone = 8, Android = 11, DesktopLinux = 13, EditorLinux = 16, Web = 17;
+                     IPhone = 8, Android = 11, DesktopLinux = 13, EditorLinux = 16, Web = 100;
 }
 
 class Application {
