@@ -70,14 +70,17 @@ void Engine::frame(float unscaledDelta) {
     const double step = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : 0.02;
     // Never more steps than the clamped frame can hold, so a slow frame cannot snowball.
     int maxSteps = int(time.maximumDeltaTime / step) + 1;
+    const float frameDelta = time.deltaTime;
     while (physicsAccumulator_ + 1e-9 >= step && maxSteps-- > 0) {
         time.inFixedStep = true;
+        time.deltaTime = float(step);  // inside the step, delta time is the step
         flushStarts();
         runList(fixedUpdates_, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
         for (auto* s : systems_) s->physicsStep(float(step));
         time.fixedTime += step;
         physicsAccumulator_ -= step;
         time.inFixedStep = false;
+        time.deltaTime = frameDelta;
     }
     if (maxSteps < 0) physicsAccumulator_ = std::min(physicsAccumulator_, step);
     time.physicsInterpolation = float(std::clamp(physicsAccumulator_ / step, 0.0, 1.0));

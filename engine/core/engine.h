@@ -36,7 +36,7 @@
 namespace eng {
 
 struct Time {
-    float deltaTime = 0;            // scaled seconds of this frame
+    float deltaTime = 0;            // scaled seconds of this frame (of the step, inside one)
     float unscaledDeltaTime = 0;    // real seconds of this frame
     double time = 0;                // scaled seconds since start
     double unscaledTime = 0;        // real seconds since start

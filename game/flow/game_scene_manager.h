@@ -1,0 +1,61 @@
+// Every scene switch and preload goes through the one GameSceneManager of the main scene.
+// A request made during a frame is carried out in that frame, after the ordinary components
+// (execution order 300): the old content scene is unloaded, non-persistent bubbles are
+// cleared, the new scene is loaded beside the main scene and made active.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/flow/game_scene.h"
+
+namespace kc {
+
+class GameSceneManager : public eng::Component {
+    KC_COMPONENT(GameSceneManager)
+public:
+    /// The live manager (a weak handle: none once its scene is gone).
+    static eng::Ref<GameSceneManager> instance;
+
+    /// Content scene in force; empty until the first switch ends (or start-up adopts one).
+    const std::string& currentSceneName() const { return currentSceneName_; }
+    const std::string& requestedSceneName() const { return requestedSceneName_; }
+    bool requestSceneChange() const { return requestSceneChange_; }
+    /// Content scene that the last switch unloaded; empty before any.
+    const std::string& previousSceneName() const { return previousSceneName_; }
+    /// True while a switch sequence runs.
+    bool isSwitching() const { return switching_ > 0; }
+
+    /// Requests a switch to a scene by name; the last request of a frame wins. Throws
+    /// eng::Error when a preload of another scene is pending.
+    void LoadScene(const std::string& scene);
+    /// Starts loading a scene with its activation held back. Throws "Already preloading".
+    void PreloadScene(const std::string& sceneName);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    eng::Sequence switchTo(std::string name);
+
+    std::string currentSceneName_, requestedSceneName_, previousSceneName_;
+    bool requestSceneChange_ = false;
+    std::string preloadedScene_;
+    std::shared_ptr<eng::AsyncOperation> asyncPreloadOp_;
+    int switching_ = 0;
+    std::string switchTarget_;
+};
+
+/// Preloads its scene when enabled.
+class PreloadScene : public eng::Component {
+    KC_COMPONENT(PreloadScene)
+public:
+    GameScene scene = GameScene::None;
+    static void describe(eng::Fields<PreloadScene>& f) { f.field("scene", &PreloadScene::scene); }
+    void onEnable() override;
+};
+
+}  // namespace kc
