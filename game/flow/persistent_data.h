@@ -1,0 +1,96 @@
+// The five saved yes/no flags, stored as integers (1 for true) in the preference store.
+// A write reaches the disk at the end of its frame; ResetAll saves at once.
+#pragma once
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/flow/game_scene.h"
+
+namespace kc {
+
+class PersistentData {
+public:
+    static bool FirstLaunchComplete() { return get("FIRST_LAUNCH_COMPLETE"); }
+    static void FirstLaunchComplete(bool v) { set("FIRST_LAUNCH_COMPLETE", v); }
+    static bool GameWasStarted() { return get("GAME_STARTED"); }
+    static void GameWasStarted(bool v) { set("GAME_STARTED", v); }
+    static bool GameWasFinished() { return get("GAME_FINISHED"); }
+    static void GameWasFinished(bool v) { set("GAME_FINISHED", v); }
+    static bool HasDonated() { return get("HAS_DONATED"); }
+    static void HasDonated(bool v) { set("HAS_DONATED", v); }
+    static bool HasSeenWinScreenDonationScreen() { return get("HAS_SEEN_DONATION_SCREEN"); }
+    static void HasSeenWinScreenDonationScreen(bool v) { set("HAS_SEEN_DONATION_SCREEN", v); }
+
+    /// Deletes every key, saves at once and logs "RESET ALL SAVED DATA".
+    static void ResetAll();
+
+private:
+    /// Exactly 1 reads true; any other stored number reads false.
+    static bool get(const std::string& key) { return eng::engine().prefs.getInt(key, 0) == 1; }
+    static void set(const std::string& key, bool v) { eng::engine().prefs.setInt(key, v ? 1 : 0); }
+};
+
+/// Answers the platform questions that change what is shown.
+class PlatformConfig : public eng::Component {
+    KC_COMPONENT(PlatformConfig)
+public:
+    static eng::Ref<PlatformConfig> instance;
+    bool overridePlatformInEditor = false;
+    int simulatedEditorPlatform = eng::platform_id::EditorLinux;
+    static void describe(eng::Fields<PlatformConfig>& f) {
+        f.field("overridePlatformInEditor", &PlatformConfig::overridePlatformInEditor)
+            .field("simulatedEditorPlatform", &PlatformConfig::simulatedEditorPlatform);
+    }
+    void awake() override { instance = this; }
+    void onDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+
+    int platform() const;
+    /// Desktop players and editors may quit themselves.
+    bool isQuittable() const;
+    /// Phones and tablets offer the donation.
+    bool isDonatePossible() const;
+};
+
+/// One-shot components that save or read a flag on their first frame.
+class SaveFirstLaunchComplete : public eng::Component {
+    KC_COMPONENT(SaveFirstLaunchComplete)
+public:
+    void start() override { PersistentData::FirstLaunchComplete(true); }
+};
+
+class SaveGameFinished : public eng::Component {
+    KC_COMPONENT(SaveGameFinished)
+public:
+    void start() override { PersistentData::GameWasFinished(true); }
+};
+
+class SaveDonationScreenSeenAfterWin : public eng::Component {
+    KC_COMPONENT(SaveDonationScreenSeenAfterWin)
+public:
+    void start() override;
+};
+
+class EnableObjectAfterFirstLaunch : public eng::Component {
+    KC_COMPONENT(EnableObjectAfterFirstLaunch)
+public:
+    eng::Ref<eng::GameObject> targetObject;
+    static void describe(eng::Fields<EnableObjectAfterFirstLaunch>& f) {
+        f.field("targetObject", &EnableObjectAfterFirstLaunch::targetObject);
+    }
+    void start() override { targetObject->setActive(PersistentData::FirstLaunchComplete()); }
+};
+
+class EnableObjectIfGameFinished : public eng::Component {
+    KC_COMPONENT(EnableObjectIfGameFinished)
+public:
+    eng::Ref<eng::GameObject> targetObject;
+    static void describe(eng::Fields<EnableObjectIfGameFinished>& f) {
+        f.field("targetObject", &EnableObjectIfGameFinished::targetObject);
+    }
+    void start() override { targetObject->setActive(PersistentData::GameWasFinished()); }
+};
+
+}  // namespace kc

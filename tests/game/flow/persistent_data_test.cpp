@@ -1,0 +1,95 @@
+// Saved flags across runs and the platform questions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "game/flow/persistent_data.h"
+
+using kc::PersistentData;
+namespace fs = std::filesystem;
+
+namespace {
+struct GameRun {
+    eng::Engine e;
+    explicit GameRun(const fs::path& prefs) {
+        e.prefs.setStorage(std::make_unique<eng::FilePreferenceStorage>(prefs.string()));
+        e.assets.setRoots({KC_TEST_DATA});
+        e.scenes.setBuildList({"flow/main.json"});
+        e.scenes.loadMainScene();
+    }
+};
+fs::path tempPrefs() {
+    auto p = fs::temp_directory_path() / "kc-flags-test" / "prefs.json";
+    fs::remove_all(p.parent_path());
+    return p;
+}
+}  // namespace
+
+TEST(PersistentData, FlagsSurviveARestartAndResetAllClearsThem) {
+    auto file = tempPrefs();
+    {
+        GameRun run(file);
+        EXPECT_FALSE(PersistentData::FirstLaunchComplete());  // a fresh install
+        EXPECT_FALSE(PersistentData::GameWasStarted());
+        EXPECT_FALSE(PersistentData::HasDonated());
+        run.e.createObject("Saver")->addComponent<kc::SaveFirstLaunchComplete>();
+        PersistentData::GameWasStarted(true);
+        run.e.frame(1.0f / 60);
+    }
+    {
+        GameRun run(file);
+        EXPECT_TRUE(PersistentData::FirstLaunchComplete());
+        EXPECT_TRUE(PersistentData::GameWasStarted());
+        EXPECT_FALSE(PersistentData::GameWasFinished());
+        std::vector<std::string> lines;
+        int sink = eng::addLogSink([&](eng::LogLevel, std::string_view t) { lines.emplace_back(t); });
+        eng::setLogToStderr(false);
+        PersistentData::ResetAll();
+        eng::setLogToStderr(true);
+        eng::removeLogSink(sink);
+        EXPECT_EQ(lines, (std::vector<std::string>{"RESET ALL SAVED DATA"}));
+        EXPECT_FALSE(PersistentData::GameWasStarted());
+    }
+    GameRun run(file);  // saved at once, without a frame
+    EXPECT_FALSE(PersistentData::FirstLaunchComplete());
+}
+
+TEST(PersistentData, ANumberOtherThanOneReadsFalse) {
+    auto file = tempPrefs();
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << R"({ "GAME_FINISHED": 2, "HAS_DONATED": 1 })";
+    GameRun run(file);
+    EXPECT_FALSE(PersistentData::GameWasFinished());
+    EXPECT_TRUE(PersistentData::HasDonated());
+}
+
+TEST(PlatformConfig, QuitAndDonateFollowThePlatformAndTheEditorOverride) {
+    struct Case {
+        int platform;
+        bool editor, override_;
+        int simulated;
+        bool quittable, donate;
+    };
+    const Case cases[] = {
+        {13, false, false, 0, true, false},  // desktop Linux
+        {16, true, false, 0, true, false},   // editor on Linux
+        {16, true, true, 11, false, true},   // editor pretending to be Android
+        {13, false, true, 11, true, false},  // the override only works in the editor
+        {8, false, false, 0, false, true},   // iPhone
+        {100, false, false, 0, false, false},  // the web: neither
+    };
+    auto file = tempPrefs();
+    for (const Case& c : cases) {
+        GameRun run(file);
+        run.e.app.platform = c.platform;
+        run.e.app.isEditor = c.editor;
+        auto* pc = run.e.createObject("Platform")->addComponent<kc::PlatformConfig>();
+        pc->overridePlatformInEditor = c.override_;
+        pc->simulatedEditorPlatform = c.simulated;
+        EXPECT_EQ(kc::PlatformConfig::instance.get(), pc);
+        EXPECT_EQ(pc->isQuittable(), c.quittable) << c.platform;
+        EXPECT_EQ(pc->isDonatePossible(), c.donate) << c.platform;
+    }
+}
