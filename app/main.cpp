@@ -7,6 +7,9 @@
 #include <iostream>
 #include <string>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/headless_audio_output.h"
+#include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
@@ -27,6 +30,7 @@ void usage() {
         "  --content DIR        content folder (default: the build's and the source's)\n"
         "  --build-list FILE    content-relative build list (default build.json)\n"
         "  --prefs FILE         preference file (default: the user's data folder)\n"
+        "  --audio-out FILE     write what the run sounded like as a WAV file (headless)\n"
         "  --editor             development mode\n"
         "  --version            print the version and exit");
 }
@@ -40,6 +44,7 @@ bool parseSize(const char* s, int& w, int& h) {
 int main(int argc, char** argv) {
     eng::RunOptions o;
     bool headless = false;
+    std::string audioOut;
     std::vector<std::string> contentDirs;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
         } else if (a == "--content") contentDirs.push_back(value());
         else if (a == "--build-list") o.buildList = value();
         else if (a == "--prefs") o.prefsPath = value();
+        else if (a == "--audio-out") audioOut = value();
         else if (a == "--editor") o.editor = true;
         else if (a == "--version") {
             std::puts(KC_VERSION);
@@ -84,7 +90,12 @@ int main(int argc, char** argv) {
     if (contentDirs.empty()) contentDirs = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
     o.contentRoots = contentDirs;
 
+    // The audio service outlives the engine: sources unregister from it as scenes go.
+    eng::AudioService audio;
     eng::Engine engine;
+    engine.addSystem(&audio);
+    if (headless) audio.setOutput(std::make_unique<eng::HeadlessAudioOutput>(audio.mixer(), audioOut));
+    else audio.setOutput(eng::openDesktopAudioOutput(audio.mixer()));
     engine.app.version = KC_VERSION;
     engine.app.resourceDir = KC_RESOURCE_DIR;
     engine.app.isEditor = o.editor;

@@ -27,6 +27,9 @@ public:
 template <class T>
 using AssetRef = std::shared_ptr<T>;
 
+/// Types that load from a non-JSON file (clips, pictures) provide loadFile below; those that
+/// can stand in for a missing file also provide
+///   static std::shared_ptr<T> loadMissingFile(const std::string& path);
 /// Types that load from a non-JSON file (clips, pictures) provide
 ///   static std::shared_ptr<T> loadFile(const std::string& fullPath, const std::string& path,
 ///                                      LoadContext& ctx, const std::string& jsonPath);
@@ -83,10 +86,13 @@ std::shared_ptr<T> AssetStore::load(const std::string& path) {
     auto it = cache_.find(path);
     if (it != cache_.end()) return std::static_pointer_cast<T>(it->second);
     auto full = resolve(path);
-    if (full.empty()) throw DataError(path, "", "an existing content file");
     LoadContext ctx(path, this);
     std::shared_ptr<T> a;
-    if constexpr (FileAsset<T>) {
+    if (full.empty()) {
+        // Types that can stand in for a missing file (a silent clip) log and go on.
+        if constexpr (requires { T::loadMissingFile(path); }) a = T::loadMissingFile(path);
+        else throw DataError(path, "", "an existing content file");
+    } else if constexpr (FileAsset<T>) {
         a = T::loadFile(full.string(), path, ctx, "");
     } else {
         a = parseInline<T>(readJson(path), ctx, "");

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/persistent_data.h"
+#include "tests/support/temp_dir.h"
 
 using kc::PersistentData;
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ struct GameRun {
     }
 };
 fs::path tempPrefs() {
-    auto p = fs::temp_directory_path() / "kc-flags-test" / "prefs.json";
+    auto p = ::test::uniqueTempPath("kc-flags") / "prefs.json";
     fs::remove_all(p.parent_path());
     return p;
 }

@@ -1,0 +1,86 @@
+# The sound and voice pipeline, run at build time.
+#
+#   content/sounds/<name>.sound  --soundgen render-->  <build>/content/sounds/<name>.ogg
+#   content/voice/<id>.txt       --espeak-ng, soundgen normalize-->  <build>/content/voice/<id>.ogg
+#   all voice texts              --soundgen voice-index-->  <build>/content/voice/voice_lines.json
+#
+# Every clip is levelled (gated RMS loudness, peak ceiling; see tools/soundgen/levels.h) and
+# encoded with oggenc. Each output depends only on its own recipe or text (and the tool), so
+# it is made once and remade only when that file changes. Target: kc_audio_content.
+include_guard(GLOBAL)
+
+option(KC_BUILD_AUDIO_CONTENT "Generate the sound effects and voice lines" ON)
+
+# Levels, dB. Voices sit above effects: children who cannot read follow the voice lines.
+set(KC_EFFECT_LOUDNESS -26 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
+set(KC_VOICE_LOUDNESS -21 CACHE STRING "Loudness of voice lines (gated RMS, dB)")
+set(KC_AUDIO_PEAK_CEILING -3 CACHE STRING "Highest sample peak of a generated clip (dBFS)")
+# The voice of the voice lines: a clear, friendly voice, a little high and unhurried.
+set(KC_VOICE_ARGS -v en-us+f3 -p 70 -s 150)
+
+# Cached so that tests and the app, in other folders of the build, see them.
+set(KC_AUDIO_CONTENT_DIR ${CMAKE_BINARY_DIR}/content CACHE INTERNAL "Generated content")
+set(KC_AUDIO_WORK_DIR ${CMAKE_BINARY_DIR}/content-work CACHE INTERNAL "Content build scratch")
+
+if(NOT KC_BUILD_AUDIO_CONTENT OR EMSCRIPTEN)
+  return()
+endif()
+
+find_program(KC_ESPEAK espeak-ng)
+find_program(KC_OGGENC oggenc)
+if(NOT KC_ESPEAK OR NOT KC_OGGENC)
+  message(FATAL_ERROR "The sound pipeline needs espeak-ng and oggenc (Debian packages espeak-ng, "
+                      "vorbis-tools), or configure with -DKC_BUILD_AUDIO_CONTENT=OFF.")
+endif()
+
+if(NOT TARGET soundgen)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/soundgen ${CMAKE_BINARY_DIR}/tools/soundgen)
+endif()
+
+file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds ${KC_AUDIO_CONTENT_DIR}/voice
+     ${KC_AUDIO_WORK_DIR}/sounds ${KC_AUDIO_WORK_DIR}/voice)
+
+set(KC_AUDIO_OUTPUTS)
+
+file(GLOB KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
+foreach(recipe ${KC_SOUND_RECIPES})
+  get_filename_component(name ${recipe} NAME_WE)
+  set(wav ${KC_AUDIO_WORK_DIR}/sounds/${name}.wav)
+  set(ogg ${KC_AUDIO_CONTENT_DIR}/sounds/${name}.ogg)
+  add_custom_command(
+    OUTPUT ${ogg}
+    COMMAND soundgen render ${recipe} ${wav} --loudness ${KC_EFFECT_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
+    COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
+    DEPENDS ${recipe} soundgen
+    COMMENT "Sound effect ${name}"
+    VERBATIM)
+  list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+endforeach()
+
+file(GLOB KC_VOICE_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/voice/*.txt)
+foreach(text ${KC_VOICE_TEXTS})
+  get_filename_component(id ${text} NAME_WE)
+  set(raw ${KC_AUDIO_WORK_DIR}/voice/${id}.raw.wav)
+  set(wav ${KC_AUDIO_WORK_DIR}/voice/${id}.wav)
+  set(ogg ${KC_AUDIO_CONTENT_DIR}/voice/${id}.ogg)
+  add_custom_command(
+    OUTPUT ${ogg}
+    COMMAND ${KC_ESPEAK} ${KC_VOICE_ARGS} -w ${raw} -f ${text}
+    COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
+    COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
+    DEPENDS ${text} soundgen
+    COMMENT "Voice line ${id}"
+    VERBATIM)
+  list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+endforeach()
+
+set(KC_VOICE_INDEX ${KC_AUDIO_CONTENT_DIR}/voice/voice_lines.json)
+add_custom_command(
+  OUTPUT ${KC_VOICE_INDEX}
+  COMMAND soundgen voice-index ${KC_VOICE_INDEX} ${KC_VOICE_TEXTS}
+  DEPENDS ${KC_VOICE_TEXTS} soundgen
+  COMMENT "Voice line index"
+  VERBATIM)
+list(APPEND KC_AUDIO_OUTPUTS ${KC_VOICE_INDEX})
+
+add_custom_target(kc_audio_content ALL DEPENDS ${KC_AUDIO_OUTPUTS})

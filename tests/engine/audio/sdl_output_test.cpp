@@ -1,0 +1,90 @@
+// The SDL device output, on SDL's dummy driver (it runs a real audio thread without a
+// sound card), and the silent fallback when no device can be opened.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/sdl/sdl_audio_output.h"
+#include "tests/engine/audio/audio_test_util.h"
+
+namespace eng::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Runs frames of ~5 ms until `done` or two seconds pass.
+template <class F>
+bool frameUntil(AudioOutput& out, F done) {
+    auto until = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < until) {
+        out.update(0.005);
+        if (done()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST(SdlAudioOutput, MixesOnTheDeviceThread) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer mixer;
+    std::string error;
+    auto out = SdlAudioOutput::open(mixer, &error);
+    ASSERT_NE(out, nullptr) << error;
+    EXPECT_EQ(out->driver(), "dummy");
+    SourceId s = mixer.createSource();
+    mixer.setClip(s, constantClip(2400));
+    mixer.play(s);
+    EXPECT_TRUE(mixer.isPlaying(s));
+    // Only the device's callbacks can finish the clip.
+    EXPECT_TRUE(frameUntil(*out, [&] { return !mixer.isPlaying(s); }));
+}
+
+TEST(SdlAudioOutput, GameThreadChurnWhileTheDeviceMixes) {
+    // Sources made, replayed, re-clipped and destroyed every frame while the device thread
+    // mixes: nothing may crash, and clips dropped by the game must stay alive until the
+    // renderer has let go of them.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioMixer mixer;
+    auto out = SdlAudioOutput::open(mixer);
+    ASSERT_NE(out, nullptr);
+    std::vector<SourceId> live;
+    int frame = 0;
+    frameUntil(*out, [&] {
+        for (int k = 0; k < 20; ++k) {
+            SourceId s = mixer.createSource();
+            mixer.setClip(s, constantClip(480 + 40 * k, 0.01f));
+            mixer.setPitch(s, 0.5f + 0.1f * float(k));
+            mixer.play(s, k % 3 == 0 ? 0.01 : 0);
+            live.push_back(s);
+        }
+        for (size_t i = 0; i < live.size(); i += 3)
+            mixer.setClip(live[i], constantClip(960, 0.01f));
+        while (live.size() > 200) {
+            mixer.destroySource(live.front());
+            live.erase(live.begin());
+        }
+        return ++frame >= 150;
+    });
+    EXPECT_GE(frame, 150);
+}
+
+TEST(SdlAudioOutput, NoDeviceMeansOneLineAndSilence) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    LogCapture log;
+    AudioMixer mixer;
+    std::unique_ptr<AudioOutput> out = openDesktopAudioOutput(mixer);
+    EXPECT_STREQ(out->name(), "silent");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("running silent"), std::string::npos);
+    SourceId s = mixer.createSource();
+    mixer.setClip(s, constantClip(2400));
+    mixer.play(s);
+    for (int i = 0; i < 4; ++i) out->update(1.0 / 60);
+    EXPECT_FALSE(mixer.isPlaying(s));  // the game goes on: sounds still end
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace eng::test
