@@ -1,5 +1,6 @@
 // kitchen-clock: the game. With --headless it runs without a window (tests, scripted
 // play, inspection); otherwise it opens the desktop window.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
+#include "engine/sdl/desktop.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ void usage() {
         "  --frame-time S       seconds per headless frame (default 1/60)\n"
         "  --seconds S          headless run length without a script (default 10)\n"
         "  --size WxH           screen size in pixels (default 1280x720)\n"
+        "  --screenshot T:FILE  headless: write the frame at T seconds to a PNG (repeatable)\n"
         "  --content DIR        content folder (default: the build's and the source's)\n"
         "  --build-list FILE    content-relative build list (default build.json)\n"
         "  --prefs FILE         preference file (default: the user's data folder)\n"
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string audioOut;
     std::vector<std::string> contentDirs;
+    std::vector<eng::ScreenshotRequest> shots;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -67,6 +71,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kitchen-clock: --size takes WIDTHxHEIGHT, e.g. 1280x720\n");
                 return 2;
             }
+        } else if (a == "--screenshot") {
+            eng::ScreenshotRequest shot;
+            std::string why;
+            if (!eng::parseScreenshotRequest(value(), shot, why)) {
+                std::fprintf(stderr, "kitchen-clock: %s\n", why.c_str());
+                return 2;
+            }
+            shots.push_back(shot);
         } else if (a == "--content") contentDirs.push_back(value());
         else if (a == "--build-list") o.buildList = value();
         else if (a == "--prefs") o.prefsPath = value();
@@ -102,11 +114,34 @@ int main(int argc, char** argv) {
     engine.app.platform = o.editor ? eng::platform_id::EditorLinux : eng::platform_id::DesktopLinux;
 
     if (!headless) {
-        std::fprintf(stderr, "kitchen-clock: this build has no desktop window yet; run with --headless\n");
+        eng::DesktopOptions d;
+        d.window.width = o.width;
+        d.window.height = o.height;
+        d.contentRoots = o.contentRoots;
+        eng::HeadlessRunner starter(engine, o);  // its start-up: build list and main scene
+        return eng::runDesktop(engine, d, [&] {
+            int code = starter.start();
+            if (code != eng::RunOk) std::fprintf(stderr, "kitchen-clock: %s\n", starter.error().c_str());
+            return code == eng::RunOk;
+        });
+    }
+    eng::HeadlessGraphics graphics;
+    std::string graphicsError;
+    if (!graphics.setUp(engine, o.width, o.height, o.contentRoots, shots, o.frameTime, graphicsError)) {
+        std::fprintf(stderr, "kitchen-clock: %s\n", graphicsError.c_str());
         return 1;
     }
+    // Without a script the run lasts until the last screenshot (unless --seconds says more).
+    if (!shots.empty() && o.scriptPath.empty())
+        o.seconds = std::max(o.seconds, graphics.latestShotTime() + o.frameTime);
     eng::HeadlessRunner runner(engine, o);
+    runner.afterFrame = [&graphics](eng::Engine& e) { graphics.afterFrame(e); };
     int code = runner.run();
     if (code != eng::RunOk) std::fprintf(stderr, "kitchen-clock: %s\n", runner.error().c_str());
-    return code;
+    for (const std::string& f : graphics.failures()) std::fprintf(stderr, "kitchen-clock: screenshot %s\n", f.c_str());
+    if (code == eng::RunOk && !graphics.allTaken()) {
+        std::fprintf(stderr, "kitchen-clock: the run ended before the last screenshot's time\n");
+        return 1;
+    }
+    return code == eng::RunOk && !graphics.failures().empty() ? 1 : code;
 }

@@ -1,0 +1,56 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace eng {
+
+KC_REGISTER_COMPONENT(Camera)
+
+void Camera::describe(Fields<Camera>& f) {
+    f.field("orthographicSize", &Camera::orthographicSize)
+        .field("rect", &Camera::rect)
+        .field("depth", &Camera::depth)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane);
+}
+
+Vec2 Camera::screenSize() const {
+    if (!Engine::exists()) return {1, 1};
+    const Screen& s = engine().screen;
+    return {float(s.width), float(s.height)};
+}
+
+OrthoCamera Camera::view() const {
+    OrthoCamera v;
+    v.position = transform().position();
+    v.rotation = transform().rotation();
+    v.orthographicSize = orthographicSize;
+    v.viewport = rect;
+    v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
+    return v;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    if (!Engine::exists()) return out;
+    for (Camera* c : engine().findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main() {
+    if (!Engine::exists()) return nullptr;
+    for (Camera* c : engine().findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,417 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "engine/render/atlas.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_canvas.h"
+#include "engine/render/ui_events.h"
+#include "engine/render/ui_graphics.h"
+
+namespace eng {
+
+// Components register themselves from their own files. This table, with external linkage,
+// names one symbol of each, so the linker keeps those files whenever the render system is
+// used and scene data can name every drawing component.
+extern const void* const kRenderComponentLinks[];
+const void* const kRenderComponentLinks[] = {
+    reinterpret_cast<const void*>(&Camera::describe),
+    reinterpret_cast<const void*>(&SpriteRenderer::describe),
+    reinterpret_cast<const void*>(&SpriteMask::describe),
+    reinterpret_cast<const void*>(&ParticleSystem::describe),
+    reinterpret_cast<const void*>(&ui::Canvas::describe),
+    reinterpret_cast<const void*>(&ui::RectTransform::describe),
+    reinterpret_cast<const void*>(&ui::AspectRatioFitter::describe),
+    reinterpret_cast<const void*>(&ui::Image::describe),
+    reinterpret_cast<const void*>(&ui::Text::describe),
+    reinterpret_cast<const void*>(&ui::Button::describe),
+    reinterpret_cast<const void*>(&ui::EventSystem::current),
+};
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+std::string RenderSystem::builtContentDir() {
+    return KC_CONTENT_BUILD_DIR;
+}
+
+uint32_t RenderSystem::upload(const Bitmap& img, bool smooth) {
+    if (renderer_) return renderer_->createTexture(img, smooth);
+    return ++fakeTextureIds_;  // sizes and hit tests still work without GL
+}
+
+namespace {
+// The index files listed in <dir>/atlases/atlases.json; throws DataError naming the list.
+std::vector<std::string> atlasList(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::string list = (fs::path(dir) / "atlases" / "atlases.json").string();
+    std::ifstream in(list);
+    if (!in)
+        throw DataError(list, "",
+                        "the list of atlases (the file cannot be opened; was the art built?)");
+    Json j;
+    try {
+        j = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw DataError(list, "", std::string("valid JSON (") + e.what() + ")");
+    }
+    if (!j.is_object() || !j.contains("atlases") || !j["atlases"].is_array())
+        throw DataError(list, "/atlases", "an array of atlas index file names");
+    std::vector<std::string> out;
+    for (size_t i = 0; i < j["atlases"].size(); ++i) {
+        const Json& name = j["atlases"][i];
+        if (!name.is_string())
+            throw DataError(list, "/atlases/" + std::to_string(i), "an atlas index file name");
+        out.push_back((fs::path(dir) / "atlases" / name.get<std::string>()).string());
+    }
+    return out;
+}
+}  // namespace
+
+void RenderSystem::prefetchContent(const std::string& dir) {
+    prefetched_.clear();
+    prefetchDir_ = dir;
+    try {
+#ifdef __EMSCRIPTEN__
+        const auto policy = std::launch::deferred;  // no threads in the browser build
+#else
+        const auto policy = std::launch::async;
+#endif
+        for (const std::string& f : atlasList(dir))
+            prefetched_.push_back(std::async(policy, [f] { return decodeAtlas(f); }));
+    } catch (const DataError& e) {
+        prefetched_.clear();  // loadContent reports it
+    }
+}
+
+void RenderSystem::loadContent(const std::string& dir) {
+    namespace fs = std::filesystem;
+    if (prefetchDir_ != dir || prefetched_.empty()) prefetchContent(dir);
+    if (prefetched_.empty()) atlasList(dir);  // throws the list's error
+    std::vector<std::future<DecodedAtlas>> jobs = std::move(prefetched_);
+    prefetched_.clear();
+    prefetchDir_.clear();
+    for (auto& job : jobs) {
+        DecodedAtlas d = job.get();
+        sprites_.add(d, *this);
+        ++generation_;
+    }
+    setFont(Font::load((fs::path(dir) / "fonts" / "andika-game.ttf").string()));
+    contentLoaded_ = true;
+}
+
+void RenderSystem::setFont(std::unique_ptr<Font> f) {
+    font_ = std::move(f);
+    ++generation_;
+}
+
+const Sprite& RenderSystem::addSprite(const std::string& name, const Bitmap& img, Vec2 pivot,
+                                      float ppu) {
+    const Sprite& s = sprites_.addImage(name, img, pivot, ppu, *this);
+    ++generation_;
+    return s;
+}
+
+const Sprite* RenderSystem::spriteOrPlaceholder(const std::string& name) {
+    bool editor = Engine::exists() && engine().app.isEditor;
+    if (const Sprite* s = sprites_.find(name)) return s;
+    if (editor) return sprites_.findOrPlaceholder(name, true, *this);
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), name) ==
+        reportedMissing_.end()) {
+        reportedMissing_.push_back(name);
+        logError("RenderSystem: no sprite \"" + name + "\" in the loaded atlases; not drawn");
+    }
+    return nullptr;
+}
+
+uint32_t RenderSystem::glyphTexture() {
+    if (!renderer_) return 0;
+    if (glyphTexture_ == 0) {
+        glyphTexture_ = renderer_->createTexture(glyphs_.page(), true);
+        glyphVersion_ = glyphs_.version();
+    } else if (glyphVersion_ != glyphs_.version()) {
+        renderer_->updateTexture(glyphTexture_, glyphs_.page());
+        glyphVersion_ = glyphs_.version();
+    }
+    return glyphTexture_;
+}
+
+CursorPicture RenderSystem::cursorPicture(const std::string& name) {
+    for (auto& c : cursors_)
+        if (c.sprite == name) return c.picture;
+    const Sprite* s = sprites_.find(name);
+    if (!s || s->pageFile.empty()) {
+        logWarning("RenderSystem: no sprite \"" + name + "\" for a cursor; using the system arrow");
+        return {};
+    }
+    Bitmap page;
+    try {
+        page = loadBitmap(s->pageFile);
+    } catch (const DataError& e) {
+        logError(std::string("RenderSystem: cursor ") + name + ": " + e.what());
+        return {};
+    }
+    CursorEntry entry;
+    entry.sprite = name;
+    entry.pixels = Bitmap(int(s->sizePixels.x), int(s->sizePixels.y));
+    for (int row = 0; row < entry.pixels.height; ++row)
+        for (int col = 0; col < entry.pixels.width; ++col)
+            std::copy_n(page.at(s->x + col, s->y + row), 4, entry.pixels.at(col, row));
+    entry.picture.id = int(cursors_.size()) + 1;
+    // The pivot counts from the bottom-left; hot spots count from the top-left.
+    entry.picture.hotSpot = {s->pivot.x * s->sizePixels.x, (1 - s->pivot.y) * s->sizePixels.y};
+    cursors_.push_back(std::move(entry));
+    return cursors_.back().picture;
+}
+
+const Bitmap* RenderSystem::cursorBitmap(int id) const {
+    if (id <= 0 || id > int(cursors_.size())) return nullptr;
+    return &cursors_[size_t(id - 1)].pixels;
+}
+
+std::optional<Rect> RenderSystem::screenRectOf(GameObject& obj) const {
+    Vec2 c[4];
+    bool have = false;
+    if (auto* rt = obj.getComponent<ui::RectTransform>(); rt && obj.activeInHierarchy()) {
+        rt->worldCorners(c);  // canvas objects are placed in screen pixels
+        have = true;
+    } else if (auto* r = obj.getComponent<SpriteRenderer>(); r && r->isVisible()) {
+        const Sprite* s = r->resolved();
+        Camera* cam = Camera::main();
+        if (!s || !cam) return std::nullopt;
+        Vertex q[4];
+        writeSpriteQuad(q, *s, obj.transform().localToWorld(), 0, false, false);
+        for (int i = 0; i < 4; ++i) c[i] = cam->worldToScreenPoint({q[i].x, q[i].y, 0}).xy();
+        have = true;
+    }
+    if (!have) return std::nullopt;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void RenderSystem::provideScreenRects(Engine& e) {
+    // Looked up on each call, so a render system removed from the engine is never used.
+    e.addScreenRectProvider([&e](GameObject& o) -> std::optional<Rect> {
+        RenderSystem* rs = e.system<RenderSystem>();
+        return rs ? rs->screenRectOf(o) : std::nullopt;
+    });
+}
+
+void RenderSystem::beginFrame() {
+    ui::layoutCanvases();
+}
+
+namespace {
+
+void gather(const GameObject& o, RenderSystem::Gathered& g) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        Component* p = c.get();
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(p))
+            g.sprites.push_back(s);
+        else if (auto* m = dynamic_cast<const SpriteMask*>(p))
+            g.masks.push_back(m);
+        else if (auto* ps = dynamic_cast<const ParticleSystem*>(p))
+            g.particles.push_back(ps);
+        else if (auto* cam = dynamic_cast<Camera*>(p))
+            g.cameras.push_back(cam);
+    }
+    for (auto& ch : o.children()) gather(*ch, g);
+}
+
+bool inMask(int cullingMask, int layer) {
+    return layer < 0 || layer > 31 || (uint32_t(cullingMask) >> layer) & 1u;
+}
+
+// Whether the quad's corners can touch the view rectangle.
+bool overlaps(const Rect& view, std::span<const Vertex> v) {
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (const Vertex& c : v) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 >= view.x && x0 <= view.x + view.w && y1 >= view.y && y0 <= view.y + view.h;
+}
+
+uint8_t maskBit(int group) {
+    return uint8_t(1u << std::clamp(group, 0, 7));
+}
+
+}  // namespace
+
+void RenderSystem::gatherScenes(Gathered& g) {
+    g.sprites.clear();
+    g.masks.clear();
+    g.particles.clear();
+    g.cameras.clear();
+    if (!Engine::exists()) return;
+    const SceneManager& sm = engine().scenes;
+    for (int i = 0; i < sm.sceneCount(); ++i)
+        for (auto& root : sm.sceneAt(i)->rootObjects()) gather(*root, g);
+    std::stable_sort(g.cameras.begin(), g.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderSystem::buildCamera(const Camera& camera, DrawList& out) {
+    Gathered g;
+    gatherScenes(g);
+    buildCamera(camera, g, out);
+}
+
+void RenderSystem::buildCamera(const Camera& camera, const Gathered& g, DrawList& out) {
+    out.clear();
+    OrthoCamera view = camera.view();
+    const Vec2 screen = camera.screenSize();
+    const Vec3 fwd = view.forward();
+    const Rect bounds = view.worldBounds(screen);
+    auto distanceOf = [&](const Mat4& m) {
+        return dot(Vec3{m.m[12], m.m[13], m.m[14]} - view.position, fwd);
+    };
+
+    for (const SpriteMask* m : g.masks) {
+        if (!inMask(camera.cullingMask, m->gameObject().layer())) continue;
+        const Sprite* s = m->resolved();
+        if (!s) continue;
+        DrawState st{s->texture, ShaderId::MaskWrite, MaskInteraction::None, maskBit(m->maskGroup)};
+        const Mat4 mm = m->transform().localToWorld();
+        auto v = out.addQuad({0, 0, distanceOf(mm)}, st, true);
+        writeSpriteQuad(v, *s, mm, 0xffffffffu, false, false);
+        for (Vertex& c : v) c.params[0] = m->alphaCutoff;
+    }
+    for (const SpriteRenderer* r : g.sprites) {
+        if (!inMask(camera.cullingMask, r->gameObject().layer()) || r->color.a <= 0) continue;
+        const Sprite* s = r->resolved();
+        if (!s) continue;
+        const Mat4 m = r->transform().localToWorld();
+        Vertex quad[4];
+        writeSpriteQuad(quad, *s, m, packPremultiplied(r->color), r->flipX, r->flipY);
+        if (!overlaps(bounds, quad)) continue;
+        DrawState st{s->texture,
+                     r->material == MaterialKind::CutMark ? ShaderId::CutMark : ShaderId::Sprite,
+                     r->maskInteraction, maskBit(r->maskGroup)};
+        if (st.mask == MaskInteraction::None) st.maskBits = 1;  // one state for all unmasked
+        auto v = out.addQuad({r->sortingLayer, r->sortingOrder, distanceOf(m)}, st);
+        std::copy(std::begin(quad), std::end(quad), v.begin());
+        if (r->material == MaterialKind::CutMark) {
+            const float minY = r->getFloat("_Min"), maxY = r->getFloat("_Max");
+            const float range = r->getFloat("_MyRange");
+            const float objY = m.m[13];
+            for (Vertex& c : v) {
+                c.params[0] = minY, c.params[1] = maxY, c.params[2] = range;
+                c.params[3] = c.y - objY;
+            }
+        }
+    }
+    for (const ParticleSystem* p : g.particles) {
+        if (!inMask(camera.cullingMask, p->gameObject().layer())) continue;
+        const Sprite* s = p->resolved();
+        const auto& parts = p->simulation().particles();
+        if (!s || parts.empty()) continue;
+        DrawState st{s->texture, ShaderId::Sprite, MaskInteraction::None, 1};
+        size_t n = std::min<size_t>(parts.size(), 65535 / 4);
+        auto spans =
+            out.add({p->sortingLayer, p->sortingOrder, distanceOf(p->transform().localToWorld())},
+                    st, uint32_t(n * 4), uint32_t(n * 6));
+        for (size_t i = 0; i < n; ++i) {
+            const Particle& q = parts[i];
+            const float h = p->simulation().sizeOf(q) * 0.5f;
+            const uint32_t rgba = packPremultiplied(p->simulation().colorOf(q));
+            Vertex* v = &spans.vertices[i * 4];
+            const float us[4] = {s->u0, s->u1, s->u1, s->u0};
+            const float vs[4] = {s->v1, s->v1, s->v0, s->v0};
+            const Vec2 corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+            for (int k = 0; k < 4; ++k) {
+                v[k].x = q.position.x + corners[k].x;
+                v[k].y = q.position.y + corners[k].y;
+                v[k].u = us[k];
+                v[k].v = vs[k];
+                v[k].rgba = rgba;
+            }
+            static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+            for (int k = 0; k < 6; ++k) spans.indices[i * 6 + k] = uint16_t(i * 4 + kQuad[k]);
+        }
+    }
+    out.finish();
+}
+
+void RenderSystem::buildCanvases(DrawList& out) {
+    out.clear();
+    ui::buildCanvases(out, *this);
+    out.finish(true);
+}
+
+void RenderSystem::render() {
+    if (!Engine::exists()) return;
+    const Screen& screen = engine().screen;
+    // Layout again: updates may have moved interface elements since the frame began.
+    ui::layoutCanvases();
+    if (!renderer_) return;
+    const Vec2 size{float(screen.width), float(screen.height)};
+
+    gatherScenes(gathered_);
+    const std::vector<Camera*>& cams = gathered_.cameras;
+    if (cams.empty() && !warnedNoCamera_) {
+        logWarning("RenderSystem: no camera is enabled; only the interface is drawn");
+        warnedNoCamera_ = true;
+    }
+    if (cameraLists_.size() < cams.size()) cameraLists_.resize(cams.size());
+    std::vector<RenderPass> passes;
+    uint64_t digest = 1469598103934665603ull;
+    auto mix = [&digest](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) digest = (digest ^ b[i]) * 1099511628211ull;
+    };
+    mix(&screen.width, sizeof(int));
+    mix(&screen.height, sizeof(int));
+    for (size_t i = 0; i < cams.size(); ++i) {
+        buildCamera(*cams[i], gathered_, cameraLists_[i]);
+        OrthoCamera v = cams[i]->view();
+        RenderPass pass;
+        pass.viewport = v.pixelRect(size);
+        pass.viewProjection = v.viewProjection(size);
+        pass.clearColor = cams[i]->clearFlags == CameraClear::SolidColor;
+        pass.background = cams[i]->backgroundColor;
+        passes.push_back(pass);
+        uint64_t d = cameraLists_[i].digest();
+        mix(&d, sizeof(d));
+        mix(&pass.viewport, sizeof(pass.viewport));
+        mix(pass.viewProjection.m, sizeof(pass.viewProjection.m));
+        mix(&pass.clearColor, sizeof(bool));
+        mix(&pass.background, sizeof(Color));
+    }
+    buildCanvases(uiList_);
+    uint64_t ud = uiList_.digest();
+    mix(&ud, sizeof(ud));
+    uint32_t glyphVersion = uint32_t(glyphs_.version());
+    mix(&glyphVersion, sizeof(glyphVersion));
+
+    if (!forceRedraw_ && digest == lastDigest_) {
+        presentNeeded_ = false;
+        ++skipped_;
+        return;
+    }
+    glyphTexture();  // upload new glyphs before they are drawn
+    renderer_->beginFrame(screen.width, screen.height);
+    for (size_t i = 0; i < passes.size(); ++i) renderer_->drawPass(passes[i], cameraLists_[i]);
+    RenderPass ui;
+    ui.viewport = {0, 0, screen.width, screen.height};
+    ui.viewProjection = Mat4::ortho(0, size.x > 0 ? size.x : 1, 0, size.y > 0 ? size.y : 1, -1, 1);
+    renderer_->drawPass(ui, uiList_);
+    stats_ = renderer_->stats();
+    lastDigest_ = digest;
+    forceRedraw_ = false;
+    presentNeeded_ = true;
+}
+
+}  // namespace eng

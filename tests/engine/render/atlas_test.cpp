@@ -1,0 +1,162 @@
+// The art pipeline: packing, the sprite manifest, atlas indexes and loading pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+#include <fstream>
+#include <functional>
+
+#include "engine/core/error.h"
+#include "engine/render/atlas.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
+
+using namespace eng;
+using nlohmann::json;
+
+namespace {
+
+struct CountingSink : TextureSink {
+    uint32_t next = 1;
+    uint32_t upload(const Bitmap&, bool) override { return next++; }
+};
+
+std::string dataErrorPath(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const DataError& e) {
+        return e.path();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(PackRects, PlacesEveryRectangleApartAndInsideItsPage) {
+    std::vector<PackSize> sizes;
+    for (int i = 0; i < 60; ++i) sizes.push_back({20 + (i * 37) % 90, 15 + (i * 53) % 120});
+    const int pad = 2;
+    PackResult r = packRects(sizes, 512, pad);
+    ASSERT_EQ(r.rects.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const auto& a = r.rects[i];
+        const auto& page = r.pages[size_t(a.page)];
+        EXPECT_GE(a.x, pad);
+        EXPECT_GE(a.y, pad);
+        EXPECT_LE(a.x + sizes[i].w + pad, page.width);
+        EXPECT_LE(a.y + sizes[i].h + pad, page.height);
+        for (size_t j = i + 1; j < sizes.size(); ++j) {
+            const auto& b = r.rects[j];
+            if (a.page != b.page) continue;
+            bool apart = a.x + sizes[i].w + pad <= b.x || b.x + sizes[j].w + pad <= a.x ||
+                         a.y + sizes[i].h + pad <= b.y || b.y + sizes[j].h + pad <= a.y;
+            EXPECT_TRUE(apart) << i << " and " << j;
+        }
+    }
+    // Too much for one page: more pages, none above the limit.
+    std::vector<PackSize> big(12, PackSize{200, 200});
+    PackResult many = packRects(big, 512, pad);
+    EXPECT_GT(many.pages.size(), 1u);
+    for (auto& p : many.pages) EXPECT_LE(std::max(p.width, p.height), 512);
+    // A picture larger than a page is refused, naming the operation.
+    std::vector<PackSize> huge{{600, 10}};
+    EXPECT_THROW(packRects(huge, 512, pad), Error);
+}
+
+TEST(SpriteManifest, ReadsSpritesAndNamesTheFieldOfEachError) {
+    json good = json::parse(R"({"rasterScale": 2, "sprites": {
+        "b": {"source": "b.svg", "pivot": [0.5, 0], "pixelsPerUnit": 50},
+        "a": {"source": "a.svg", "atlas": "ui"}}})");
+    SpriteManifest m = parseSpriteManifest(good, "sprites.json");
+    ASSERT_EQ(m.sprites.size(), 2u);
+    EXPECT_EQ(m.sprites[0].name, "a");
+    EXPECT_EQ(m.sprites[0].atlas, "ui");
+    EXPECT_EQ(m.sprites[1].atlas, "main");
+    EXPECT_EQ(m.sprites[1].pivot, (Vec2{0.5f, 0}));
+
+    struct Case {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {R"({"sprites": {"a": {}}})", "/sprites/a/source"},
+        {R"({"sprites": {"a": {"source": "a.svg", "pivot": [1]}}})", "/sprites/a/pivot"},
+        {R"({"sprites": {"a": {"source": "a.svg", "pixelsPerUnit": 0}}})",
+         "/sprites/a/pixelsPerUnit"},
+        {R"({"sprites": {"a": {"source": "a.svg", "colour": 1}}})", "/sprites/a/colour"},
+        {R"({"rasterScale": -1, "sprites": {}})", "/rasterScale"},
+        {R"({"sprite": {}})", "/sprites"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dataErrorPath([&] { parseSpriteManifest(json::parse(c.text), "sprites.json"); }),
+                  c.path);
+}
+
+TEST(AtlasIndex, RoundTripsAndRejectsRectanglesOutsideThePage) {
+    AtlasIndex idx;
+    idx.pages.push_back({"k_0.png", 64, 32});
+    idx.sprites.push_back({"carrot", 0, 2, 3, 10, 20, {0.5f, 0.25f}, 200});
+    AtlasIndex back = parseAtlasIndex(atlasIndexToJson(idx), "k.json");
+    ASSERT_EQ(back.sprites.size(), 1u);
+    EXPECT_EQ(back.sprites[0].h, 20);
+    EXPECT_EQ(back.sprites[0].pivot, (Vec2{0.5f, 0.25f}));
+
+    json bad = atlasIndexToJson(idx);
+    bad["sprites"]["carrot"]["rect"] = {60, 0, 10, 10};
+    EXPECT_EQ(dataErrorPath([&] { parseAtlasIndex(bad, "k.json"); }), "/sprites/carrot/rect");
+    bad = atlasIndexToJson(idx);
+    bad["sprites"]["carrot"]["page"] = 3;
+    EXPECT_EQ(dataErrorPath([&] { parseAtlasIndex(bad, "k.json"); }), "/sprites/carrot/page");
+}
+
+TEST(SpriteLibrary, LoadsTheBuiltAtlasesWithSizesPivotsAndAlpha) {
+    SpriteLibrary lib;
+    CountingSink sink;
+    std::string dir = RenderSystem::builtContentDir() + "/atlases/";
+    lib.loadAtlas(dir + "kitchen.json", sink);
+    lib.loadAtlas(dir + "ui.json", sink);
+    const Sprite* carrot = lib.find("carrot");
+    ASSERT_NE(carrot, nullptr);
+    // 320 x 110 source pixels at 100 per unit.
+    EXPECT_NEAR(carrot->worldSize().x, 3.2f, 1e-3f);
+    EXPECT_NEAR(carrot->worldSize().y, 1.1f, 1e-3f);
+    const Sprite* hand = lib.find("clock_hand");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_NEAR(hand->pivot.y, 0.1667f, 1e-4f);
+    // The round button is opaque in its middle and clear in its corners.
+    const Sprite* button = lib.find("button_round");
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(button->alphaAt({0.5f, 0.5f}), 0.9f);
+    EXPECT_LT(button->alphaAt({0.02f, 0.98f}), 0.1f);
+    EXPECT_EQ(lib.find("nothing"), nullptr);
+}
+
+TEST(SpriteLibrary, MissingOrBrokenPagesAreDataErrorsNamingTheFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = ::test::uniqueTempPath("kc_atlas_test");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    AtlasIndex idx;
+    idx.pages.push_back({"page_0.png", 4, 4});
+    idx.sprites.push_back({"dot", 0, 0, 0, 4, 4, {0.5f, 0.5f}, 100});
+    std::ofstream(dir / "a.json") << atlasIndexToJson(idx).dump();
+    SpriteLibrary lib;
+    CountingSink sink;
+    try {
+        lib.loadAtlas((dir / "a.json").string(), sink);
+        FAIL() << "a missing page must fail";
+    } catch (const DataError& e) {
+        EXPECT_NE(e.file().find("page_0.png"), std::string::npos);
+    }
+    std::ofstream(dir / "page_0.png") << "not a png";
+    EXPECT_THROW(lib.loadAtlas((dir / "a.json").string(), sink), DataError);
+    // A page of another size than the index says.
+    writePng((dir / "page_0.png").string(), Bitmap(8, 8));
+    EXPECT_EQ(dataErrorPath([&] { lib.loadAtlas((dir / "a.json").string(), sink); }), "/pages/0");
+    // The editor's placeholder stands in for a missing name; outside the editor there is none.
+    EXPECT_EQ(lib.findOrPlaceholder("dot", false, sink), nullptr);
+    const Sprite* ph = lib.findOrPlaceholder("dot", true, sink);
+    ASSERT_NE(ph, nullptr);
+    EXPECT_TRUE(ph->placeholder);
+}

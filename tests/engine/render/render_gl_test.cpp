@@ -1,0 +1,236 @@
+// Drawing for real, offscreen: masks in both modes, the cut mark, redraw only on change,
+// and golden pictures of the demo scene taken the way --screenshot takes them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/sdl/desktop.h"
+#include "tests/engine/render/render_fixture.h"
+#include "tests/support/temp_dir.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(const Bitmap& img, int x, int yFromBottom) {
+    const uint8_t* p = img.at(x, img.height - 1 - yFromBottom);
+    return {p[0], p[1], p[2]};
+}
+
+bool near(Rgb a, Rgb b, int tol = 12) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+Bitmap solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    Bitmap img(w, h);
+    for (size_t i = 0; i < img.pixels.size(); i += 4) {
+        img.pixels[i] = r, img.pixels[i + 1] = g, img.pixels[i + 2] = b, img.pixels[i + 3] = 255;
+    }
+    return img;
+}
+
+Bitmap disc(int size) {
+    Bitmap img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
+            uint8_t* p = img.at(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = dx * dx + dy * dy < size * size / 4.0f ? 255 : 0;
+        }
+    return img;
+}
+
+// A GL context, a renderer and a render system with the art loaded, in a fresh engine.
+struct GlFixture : test::RenderFixture {
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> gl;
+    GlFixture() : test::RenderFixture(200, 100, false) {
+        std::string error;
+        WindowOptions o;
+        o.width = 200, o.height = 100, o.offscreen = true;
+        window = SdlWindow::open(o, error);
+        if (!window) return;
+        gl = GlRenderer::create(error);
+        render.attachRenderer(gl.get());
+        render.addSprite("red", solid(8, 8, 230, 40, 40), {0.5f, 0.5f}, 8);
+        render.addSprite("blue", solid(8, 8, 40, 40, 230), {0.5f, 0.5f}, 8);
+        render.addSprite("disc", disc(64), {0.5f, 0.5f}, 64);
+        GameObject* cam = make("Camera");
+        cam->setTag("MainCamera");
+        cam->transform().setPosition({0, 0, -10});
+        auto* c = cam->addComponent<Camera>();
+        c->orthographicSize = 1;  // the view is 4 x 2 units: 50 px per unit
+        c->backgroundColor = {0, 0, 0, 1};
+    }
+    ~GlFixture() {
+        render.attachRenderer(nullptr);
+        gl.reset();
+    }
+    SpriteRenderer* sprite(const char* name, const char* picture, Vec3 pos, Vec3 scale, int order) {
+        GameObject* o = make(name);
+        o->transform().setPosition(pos);
+        o->transform().setLocalScale(scale);
+        auto* r = o->addComponent<SpriteRenderer>();
+        r->sprite = {picture};
+        r->sortingOrder = order;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(RenderGl, MasksShowRenderersOnlyInsideOrOnlyOutside) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl) << "no offscreen GL context";
+    // Two full-view squares: red only inside the masks, blue only outside.
+    f.sprite("Inside", "red", {0, 0, 0}, {4, 2, 1}, 2)->maskInteraction =
+        MaskInteraction::VisibleInsideMask;
+    f.sprite("Outside", "blue", {0, 0, 0}, {4, 2, 1}, 1)->maskInteraction =
+        MaskInteraction::VisibleOutsideMask;
+    GameObject* m = f.make("Mask");
+    m->transform().setPosition({-1, 0, 0});
+    auto* mask = m->addComponent<SpriteMask>();
+    mask->sprite = {"disc"};
+    f.frame();
+    Bitmap img = f.gl->readPixels();
+    EXPECT_TRUE(near(pixel(img, 50, 50), {230, 40, 40}));   // the mask's centre
+    EXPECT_TRUE(near(pixel(img, 150, 50), {40, 40, 230}));  // far from it
+    EXPECT_TRUE(near(pixel(img, 52, 95), {40, 40, 230}));   // the disc's transparent corner
+    // A mask switched off reveals nothing: everything is outside.
+    mask->setEnabled(false);
+    f.frame();
+    img = f.gl->readPixels();
+    EXPECT_TRUE(near(pixel(img, 50, 50), {40, 40, 230}));
+}
+
+TEST(RenderGl, CutMarkShowsOnlyTheCutPartOfItsLine) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    // A tall bar from y = -1 to 1; the line runs from 0.8 down to -0.8; 50 % is cut.
+    auto* r = f.sprite("Cut", "red", {0, 0, 0}, {1, 2, 1}, 0);
+    r->material = MaterialKind::CutMark;
+    r->setFloat("_Min", 0.8f);
+    r->setFloat("_Max", -0.8f);
+    r->setFloat("_MyRange", 0.5f);
+    f.frame();
+    Bitmap img = f.gl->readPixels();
+    EXPECT_TRUE(near(pixel(img, 100, 80), {230, 40, 40}));  // y = 0.6: cut
+    EXPECT_TRUE(near(pixel(img, 100, 30), {0, 0, 0}));      // y = -0.4: not yet
+    EXPECT_TRUE(near(pixel(img, 100, 97), {0, 0, 0}));      // y = 0.94: before the line
+    r->setFloat("_MyRange", -0.2f);                         // untouched
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 100, 80), {0, 0, 0}));
+}
+
+TEST(RenderGl, CamerasDrawInDepthOrderIntoTheirViewportsAndCullByLayer) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    // The fixture's main camera gets letterbox bars: a picture 80 % high, centred.
+    Camera* main = Camera::main();
+    main->rect = {0, 0.1f, 1, 0.8f};
+    main->backgroundColor = {0, 1, 0, 1};
+    // A second camera, drawn first, fills the whole screen with the bars' colour.
+    GameObject* barsObj = f.make("Bars");
+    auto* bars = barsObj->addComponent<Camera>();
+    bars->depth = -1;
+    bars->cullingMask = 0;
+    bars->backgroundColor = {1, 0, 1, 1};
+    f.sprite("Dot", "blue", {0, 0, 0}, {0.2f, 0.2f, 1}, 0);
+    auto* hidden = f.sprite("OnLayer5", "red", {1, 0, 0}, {0.2f, 0.2f, 1}, 0);
+    hidden->gameObject().setLayer(5);
+    main->cullingMask = ~(1 << 5);
+    f.frame();
+    Bitmap img = f.gl->readPixels();
+    EXPECT_TRUE(near(pixel(img, 10, 5), {255, 0, 255}));    // the bottom bar
+    EXPECT_TRUE(near(pixel(img, 10, 95), {255, 0, 255}));   // the top bar
+    EXPECT_TRUE(near(pixel(img, 10, 50), {0, 255, 0}));     // the main camera's background
+    EXPECT_TRUE(near(pixel(img, 100, 50), {40, 40, 230}));  // the dot at the centre
+    // The picture is 80 px high for 2 units: 40 px per unit, so x = 1 is at 140 px.
+    EXPECT_TRUE(near(pixel(img, 140, 50), {0, 255, 0}));  // culled by layer
+    main->cullingMask = -1;
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 140, 50), {230, 40, 40}));
+    // A disabled camera draws nothing: only the bars camera is left.
+    main->setEnabled(false);
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 100, 50), {255, 0, 255}));
+}
+
+TEST(RenderGl, DrawsOnlyWhenThePictureChanges) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    auto* r = f.sprite("S", "red", {0, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_TRUE(f.render.presentNeeded());
+    f.frame();
+    f.frame();
+    EXPECT_FALSE(f.render.presentNeeded());
+    EXPECT_GE(f.render.skippedFrames(), 2u);
+    r->color = {1, 1, 1, 0.5f};
+    f.frame();
+    EXPECT_TRUE(f.render.presentNeeded());
+    f.engine.screen.resize(300, 100);  // a resized window must be drawn again
+    f.frame();
+    EXPECT_TRUE(f.render.presentNeeded());
+    f.render.requestRedraw();
+    f.frame();
+    EXPECT_TRUE(f.render.presentNeeded());
+}
+
+TEST(RenderGl, DegenerateWindowsDrawWithoutErrors) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    f.sprite("S", "red", {0, 0, 0}, {1, 1, 1}, 0);
+    for (Vec2 size : {Vec2{1, 1}, Vec2{200, 100}}) {
+        f.engine.screen.resize(int(size.x), int(size.y));
+        f.frame();
+        EXPECT_EQ(GlRenderer::takeGlError(), "");
+    }
+}
+
+// The demo scene at two sizes, taken through the headless screenshot path and compared
+// with the committed pictures. KC_UPDATE_GOLDEN=1 writes them anew.
+TEST(RenderGolden, DemoSceneMatchesItsPictures) {
+    namespace fs = std::filesystem;
+    const bool update = std::getenv("KC_UPDATE_GOLDEN") != nullptr;
+    struct Shot {
+        int w, h;
+        double time;
+        const char* golden;
+    } shots[] = {{640, 360, 0.5, "demo_640x360.png"}, {400, 400, 1.0, "demo_400x400.png"}};
+    for (const Shot& s : shots) {
+        Engine e;
+        e.assets.setRoots({KC_RENDER_TEST_DATA});
+        e.screen.resize(s.w, s.h);
+        fs::path out = ::test::uniqueTempPath(std::string("kc_") + s.golden);
+        HeadlessGraphics g;
+        std::string error;
+        ASSERT_TRUE(g.setUp(e, s.w, s.h, {RenderSystem::builtContentDir()},
+                            {{s.time, out.string()}}, 1.0 / 60, error))
+            << error;
+        e.scenes.setBuildList({"render_demo.json"});
+        ASSERT_TRUE(e.scenes.loadMainScene());
+        for (int i = 0; i < 120 && !g.allTaken(); ++i) {
+            e.frame(1.0f / 60);
+            g.afterFrame(e);
+        }
+        ASSERT_TRUE(g.allTaken());
+        EXPECT_TRUE(g.failures().empty());
+        // A typical scene is a handful of draw calls.
+        EXPECT_LE(g.renderSystem().stats().drawCalls, 12);
+        fs::path golden = fs::path(KC_RENDER_GOLDEN) / s.golden;
+        if (update) fs::copy_file(out, golden, fs::copy_options::overwrite_existing);
+        Bitmap got = loadBitmap(out.string());
+        Bitmap want = loadBitmap(golden.string());
+        // Small differences of rasterisers are allowed; a moved or missing thing is not.
+        EXPECT_LT(differingShare(got, want, 24), 0.01) << s.golden << " differs; see " << out;
+    }
+}
