@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/headless_audio_output.h"
@@ -79,22 +80,6 @@ class MixerFixture : public ::testing::Test {
 };
 
 /// Collects warnings and errors logged while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        setLogToStderr(false);
-        id_ = addLogSink([this](LogLevel level, std::string_view text) {
-            if (level != LogLevel::Message) lines.emplace_back(text);
-        });
-    }
-    ~LogCapture() {
-        removeLogSink(id_);
-        setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_ = 0;
-};
+using LogCapture = ::test::LogCapture;
 
 }  // namespace eng::test

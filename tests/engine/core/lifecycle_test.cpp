@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/core/test_components.h"
 
 using namespace test;
@@ -95,17 +96,12 @@ TEST(Lifecycle, AwakeWaitsForFirstActivationAndObjectsMadeMidFrameStartThatFrame
 
 TEST(Lifecycle, ExceptionsAreLoggedWithComponentAndFieldAndTheFrameGoesOn) {
     EngineFixture f;
-    std::vector<std::string> errors;
-    int sink = eng::addLogSink([&](eng::LogLevel l, std::string_view t) {
-        if (l == eng::LogLevel::Error) errors.emplace_back(t);
-    });
-    eng::setLogToStderr(false);
+    test::LogCapture log(eng::LogLevel::Error);
+    auto& errors = log.lines;
     f.engine.createObject("Bad")->addComponent<Thrower>();
     auto* r = f.engine.createObject("Good")->addComponent<Recorder>();
     r->label = "good";
     f.frames(2, 0.001f);
-    eng::setLogToStderr(true);
-    eng::removeLogSink(sink);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("'missing'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("Thrower on 'Bad'"), std::string::npos) << errors[0];

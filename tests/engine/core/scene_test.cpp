@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 #include "engine/core/scene_loader.h"
 #include "tests/engine/core/test_components.h"
 
@@ -146,16 +147,11 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
         EXPECT_EQ(eng::ObjectTable::liveCount(), before);  // nothing half-built is left
     }
     // Through the scene manager: logged, the scene is not opened, the game goes on.
-    std::vector<std::string> errors;
-    int sink = eng::addLogSink([&](eng::LogLevel l, std::string_view t) {
-        if (l == eng::LogLevel::Error) errors.emplace_back(t);
-    });
-    eng::setLogToStderr(false);
+    test::LogCapture log(eng::LogLevel::Error);
+    auto& errors = log.lines;
     f.engine.scenes.setBuildList({"empty.json", "bad/wrong_type.json"});
     auto op = f.engine.scenes.loadSceneAsync("wrong_type");
     f.frames(2);
-    eng::setLogToStderr(true);
-    eng::removeLogSink(sink);
     EXPECT_TRUE(op->isDone);
     EXPECT_FALSE(op->error.empty());
     EXPECT_EQ(f.engine.scenes.sceneByName("wrong_type"), nullptr);

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 #include "tests/engine/core/test_components.h"
 
 namespace fs = std::filesystem;
@@ -48,16 +50,15 @@ TEST(Preferences, CorruptOrTruncatedFilesReadEmptyWithOneWarningAndAreReplaced) 
         TempDir dir;
         std::string file = (dir.path / "prefs.json").string();
         std::ofstream(file) << bytes;
-        int warnings = 0;
-        int sink = eng::addLogSink([&](eng::LogLevel l, std::string_view) { warnings += l == eng::LogLevel::Warning; });
-        eng::setLogToStderr(false);
-        eng::Preferences p(std::make_unique<eng::FilePreferenceStorage>(file));
-        eng::setLogToStderr(true);
-        eng::removeLogSink(sink);
-        EXPECT_EQ(warnings, 1);
-        EXPECT_TRUE(p.values().empty());
-        p.setInt("FIRST_LAUNCH_COMPLETE", 1);
-        p.save();
+        std::optional<eng::Preferences> p;
+        {
+            test::LogCapture log;
+            p.emplace(std::make_unique<eng::FilePreferenceStorage>(file));
+            EXPECT_EQ(log.lines.size(), 1u);
+        }
+        EXPECT_TRUE(p->values().empty());
+        p->setInt("FIRST_LAUNCH_COMPLETE", 1);
+        p->save();
         EXPECT_EQ(eng::Preferences(std::make_unique<eng::FilePreferenceStorage>(file)).getInt("FIRST_LAUNCH_COMPLETE"), 1);
     }
 }
@@ -82,9 +83,9 @@ TEST(Application, OpensOnlyWebAddressesWithoutAShell) {
     eng::Application app;
     std::vector<std::string> opened;
     app.urlOpener = [&](const std::string& u) { opened.push_back(u); };
-    eng::setLogToStderr(false);
+    test::LogCapture log;
     for (auto& [url, ok] : cases) EXPECT_EQ(app.openURL(url), ok) << url;
-    eng::setLogToStderr(true);
+    EXPECT_EQ(log.lines.size(), 7u);  // one warning per refusal
     EXPECT_EQ(opened.size(), 3u);
 }
 

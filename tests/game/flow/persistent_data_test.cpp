@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/persistent_data.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 using kc::PersistentData;
@@ -44,13 +45,9 @@ TEST(PersistentData, FlagsSurviveARestartAndResetAllClearsThem) {
         EXPECT_TRUE(PersistentData::FirstLaunchComplete());
         EXPECT_TRUE(PersistentData::GameWasStarted());
         EXPECT_FALSE(PersistentData::GameWasFinished());
-        std::vector<std::string> lines;
-        int sink = eng::addLogSink([&](eng::LogLevel, std::string_view t) { lines.emplace_back(t); });
-        eng::setLogToStderr(false);
+        test::LogCapture log(eng::LogLevel::Message);
         PersistentData::ResetAll();
-        eng::setLogToStderr(true);
-        eng::removeLogSink(sink);
-        EXPECT_EQ(lines, (std::vector<std::string>{"RESET ALL SAVED DATA"}));
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"RESET ALL SAVED DATA"}));
         EXPECT_FALSE(PersistentData::GameWasStarted());
     }
     GameRun run(file);  // saved at once, without a frame
