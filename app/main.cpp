@@ -11,9 +11,11 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
+#include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
+#include "engine/physics/physics_world.h"
 #include "engine/sdl/desktop.h"
 
 namespace {
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
     eng::AudioService audio;
     eng::Engine engine;
     engine.addSystem(&audio);
+    eng::PhysicsWorld physics(engine);
+    eng::AnimationSystem animation(engine);
     if (headless) audio.setOutput(std::make_unique<eng::HeadlessAudioOutput>(audio.mixer(), audioOut));
     else audio.setOutput(eng::openDesktopAudioOutput(audio.mixer()));
     engine.app.version = KC_VERSION;

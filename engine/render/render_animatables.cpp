@@ -1,0 +1,33 @@
+// What animation clips may drive on the drawing components: tints and alpha, the sprite
+// shown, and the material values of an object's own material.
+#include "engine/anim/animatable.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_graphics.h"
+
+namespace eng {
+namespace {
+
+template <class C>
+void registerColour(const std::string& type) {
+    registerAnimatableFloat<C>(type + ".color.r", [](const C& c) { return c.color.r; }, [](C& c, float v) { c.color.r = v; });
+    registerAnimatableFloat<C>(type + ".color.g", [](const C& c) { return c.color.g; }, [](C& c, float v) { c.color.g = v; });
+    registerAnimatableFloat<C>(type + ".color.b", [](const C& c) { return c.color.b; }, [](C& c, float v) { c.color.b = v; });
+    registerAnimatableFloat<C>(type + ".color.a", [](const C& c) { return c.color.a; }, [](C& c, float v) { c.color.a = v; });
+}
+
+const bool registered = [] {
+    registerColour<SpriteRenderer>("SpriteRenderer");
+    registerColour<ui::Image>("Image");
+    registerColour<ui::Text>("Text");
+    registerAnimatableText<SpriteRenderer>("SpriteRenderer.sprite",
+                                           [](SpriteRenderer& s, const std::string& v) { s.sprite.name = v; });
+    registerAnimatableFloatParameter<SpriteRenderer>(
+        "SpriteRenderer.material", [](const SpriteRenderer& s, const std::string& p) { return s.getFloat(p); },
+        [](SpriteRenderer& s, const std::string& p, float v) { s.setFloat(p, v); });
+    registerAnimatableFloat<ui::Image>("Image.fillAmount", [](const ui::Image& i) { return i.fillAmount; },
+                                       [](ui::Image& i, float v) { i.fillAmount = v; });
+    return true;
+}();
+
+}  // namespace
+}  // namespace eng
