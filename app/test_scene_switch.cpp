@@ -1,10 +1,8 @@
-// A small component for the test build list: switches from its scene to another one after
-// some seconds or on a press of the mouse or a finger. The game's own scene flow replaces
-// it once the scene manager exists.
-#include <algorithm>
-
+// A small component of the test build list: asks the scene manager for another scene after
+// some seconds or when a pointer goes down. The recipe's own flow replaces it.
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "game/flow/game_scene_manager.h"
+#include "input/touch_input_manager.h"
 
 namespace app {
 
@@ -14,36 +12,28 @@ public:
     std::string nextScene;
     float afterSeconds = -1;  // < 0: no timer
     bool onPress = true;
-    bool unloadOwnScene = true;
 
     static void describe(eng::Fields<TestSceneSwitch>& f) {
         f.field("nextScene", &TestSceneSwitch::nextScene)
             .field("afterSeconds", &TestSceneSwitch::afterSeconds)
-            .field("onPress", &TestSceneSwitch::onPress)
-            .field("unloadOwnScene", &TestSceneSwitch::unloadOwnScene);
+            .field("onPress", &TestSceneSwitch::onPress);
     }
 
     void start() override { began_ = eng::engine().time.time; }
 
     void update() override {
-        eng::Engine& e = eng::engine();
-        bool pressed = onPress && (e.input.mouseButtonDown(0) ||
-                                   std::any_of(e.input.touches().begin(), e.input.touches().end(),
-                                               [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Began; }));
-        bool timeUp = afterSeconds >= 0 && e.time.time - began_ >= afterSeconds;
-        if (switching_ || !(pressed || timeUp)) return;
-        switching_ = true;
-        eng::logMessage("TestSceneSwitch: " + gameObject().scene()->name() + " -> " + nextScene);
-        auto op = e.scenes.loadSceneAsync(nextScene);
-        op->completed = [name = nextScene](eng::AsyncOperation&) {
-            eng::engine().scenes.setActiveScene(eng::engine().scenes.sceneByName(name));
-        };
-        if (unloadOwnScene) e.scenes.unloadSceneAsync(gameObject().scene());
+        bool pressed = onPress && kc::TouchInputManager::IsPointerDown();
+        bool timeUp = afterSeconds >= 0 && eng::engine().time.time - began_ >= afterSeconds;
+        // Asking every frame until our scene is gone is fine: the manager makes one switch.
+        if (pressed || timeUp || asked_) {
+            asked_ = true;
+            kc::GameSceneManager::instance->LoadScene(nextScene);
+        }
     }
 
 private:
     double began_ = 0;
-    bool switching_ = false;
+    bool asked_ = false;
 };
 
 KC_REGISTER_COMPONENT(TestSceneSwitch)

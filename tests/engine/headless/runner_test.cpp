@@ -22,7 +22,7 @@ struct RunFixture {
               ("kc-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        o.contentRoots = {KC_CONTENT};
+        o.contentRoots = {KC_TEST_DATA};
         o.prefsPath = (dir / "prefs.json").string();
         o.tracePath = (dir / "trace.jsonl").string();
         eng::setLogToStderr(false);
@@ -54,9 +54,9 @@ struct RunFixture {
 
 }  // namespace
 
-TEST(Runner, TheRepositoryScriptSwitchesScenesAndTheTraceShowsIt) {
+TEST(Runner, AScriptSwitchesScenesAndTheTraceShowsIt) {
     RunFixture f;
-    f.o.scriptPath = std::string(KC_CONTENT) + "/scripts/scene_switch.json";
+    f.o.scriptPath = std::string(KC_TEST_DATA) + "/scripts/scene_switch.json";
     {
         eng::Engine e;
         eng::HeadlessRunner runner(e, f.o);
@@ -151,12 +151,11 @@ TEST(Runner, InspectListsObjectsComponentsAndFields) {
     std::ostringstream out;
     eng::printInspect(e, out);
     EXPECT_NE(out.str().find("scene test_a (build index 1), active"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("- TestSceneSwitch {\"nextScene\":\"test_b\"}"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- SwitchAfter {\"nextScene\":\"test_b\"}"), std::string::npos) << out.str();
 }
 
 TEST(Runner, ABadBuildListStopsWithItsDataError) {
     RunFixture f;
-    f.o.contentRoots = {KC_TEST_DATA};
     f.o.buildList = "build_missing_scene.json";
     eng::Engine e;
     eng::HeadlessRunner runner(e, f.o);
