@@ -49,6 +49,11 @@ struct WaitState {
     co::coroutine_handle<> leaf;    // the coroutine to resume
 };
 
+/// Out of line on purpose: a resume that ends an await_suspend would also become a tail call.
+[[gnu::noinline]] inline void resumeOutOfLine(co::coroutine_handle<> h) {
+    h.resume();
+}
+
 class Sequence {
 public:
     struct promise_type {
@@ -56,18 +61,22 @@ public:
         co::coroutine_handle<> continuation;
         std::exception_ptr error;
         bool done = false;
+        bool startingInline = false;  // the awaiter is still inside Sequence::await_suspend
 
         Sequence get_return_object() {
             return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
         }
         co::suspend_always initial_suspend() noexcept { return {}; }
+        // No symmetric transfer (returning a handle): clang 14 makes it a tail call, which
+        // WebAssembly without the tail-call feature cannot express. A parent still starting
+        // us goes on by itself; else we resume it here. Nothing touches this frame after
+        // that resume, since the parent may destroy it.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 p.done = true;
-                if (p.continuation) return p.continuation;
-                return co::noop_coroutine();
+                if (p.continuation && !p.startingInline) resumeOutOfLine(p.continuation);
             }
             void await_resume() noexcept {}
         };
@@ -98,13 +107,18 @@ public:
 
     // Awaiting a sequence runs it nested: it starts at once and resumes the awaiter when
     // it finishes. An exception inside it propagates to the awaiter.
+    // A child that finishes at once lets the parent go on without suspending, so a loop of
+    // such children does not deepen the stack.
     bool await_ready() const noexcept { return !h_; }
     template <class P>
-    co::coroutine_handle<> await_suspend(co::coroutine_handle<P> parent) noexcept {
+    bool await_suspend(co::coroutine_handle<P> parent) noexcept {
         auto& p = h_.promise();
         p.wait = parent.promise().wait;
         p.continuation = parent;
-        return h_;
+        p.startingInline = true;
+        h_.resume();
+        p.startingInline = false;
+        return !p.done;
     }
     void await_resume() {
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);

@@ -1,0 +1,70 @@
+# Helpers shared by the scripts in scripts/. Source this file; it only defines things.
+#
+# Settings read from the environment (all optional):
+#   KC_BUILD_DIR      native build folder, default build
+#   KC_WEB_BUILD_DIR  web (wasm) build folder, default build-web
+#   KC_CMAKE_ARGS     extra arguments for both configure steps, split on spaces,
+#                     e.g. KC_CMAKE_ARGS='-DKC_SKIP_DIRS=render;audio'
+#   KC_JOBS           parallel jobs, default: the number of cores
+#   CI                set (and not 0/false) in CI: warnings become errors
+
+kc_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+kc_build_dir="${KC_BUILD_DIR:-build}"
+kc_web_build_dir="${KC_WEB_BUILD_DIR:-build-web}"
+[[ $kc_build_dir == /* ]] || kc_build_dir="$kc_root/$kc_build_dir"
+[[ $kc_web_build_dir == /* ]] || kc_web_build_dir="$kc_root/$kc_web_build_dir"
+kc_jobs="${KC_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+read -r -a kc_cmake_args <<<"${KC_CMAKE_ARGS:-}"
+# A folder list left in the cache by an earlier run must not go on leaving folders out.
+[[ ${KC_CMAKE_ARGS:-} == *KC_SKIP_DIRS* ]] || kc_cmake_args+=(-DKC_SKIP_DIRS=)
+
+# A path as the user would type it from the repository's root.
+kc_show() { printf '%s' "${1#"$kc_root"/}"; }
+
+kc_say() { printf '%s: %s\n' "${kc_script:-kitchen-clock}" "$*" >&2; }
+kc_die() {
+    kc_say "$*"
+    exit 1
+}
+
+kc_is_ci() {
+    case "${CI:-}" in
+        "" | 0 | false | FALSE | no) return 1 ;;
+        *) return 0 ;;
+    esac
+}
+
+# Runs a command as root: directly when we are root, else through sudo (which may ask for the
+# password on a terminal; without one it must not block).
+kc_as_root() {
+    if [[ $(id -u) -eq 0 ]]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        if [[ -t 0 ]]; then sudo "$@"; else sudo -n "$@"; fi
+    else
+        kc_say "need root for: $*"
+        kc_say "run this script as root, or install sudo"
+        return 1
+    fi
+}
+
+# kc_stage NAME COMMAND...: runs one stage and prints one line with its time and outcome.
+# Returns the command's status; the caller decides whether to go on.
+kc_stage_lines=()
+kc_stage() {
+    local name=$1 start=$EPOCHREALTIME rc=0
+    shift
+    "$@" || rc=$?
+    local line
+    line=$(awk -v a="$start" -v b="$EPOCHREALTIME" -v n="$name" -v rc="$rc" \
+        'BEGIN { printf "%-16s %7.1f s  %s", n, b - a, (rc == 0 ? "ok" : "FAILED (" rc ")") }')
+    kc_stage_lines+=("$line")
+    printf '== %s\n' "$line" >&2
+    return "$rc"
+}
+
+kc_stage_summary() {
+    local line
+    printf '== stage timings\n' >&2
+    for line in "${kc_stage_lines[@]}"; do printf '   %s\n' "$line" >&2; done
+}
