@@ -35,8 +35,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
         SDL_Quit();
         return nullptr;
     }
-    if (!o.offscreen && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        logWarning(std::string("SDL audio is not available: ") + SDL_GetError());
+    // The audio output starts SDL's audio itself and says once if there is none.
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
