@@ -11,6 +11,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
+#include "audio/audio_system.h"
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     engine.app.resourceDir = KC_RESOURCE_DIR;
     engine.app.isEditor = o.editor;
     engine.app.platform = o.editor ? eng::platform_id::EditorLinux : eng::platform_id::DesktopLinux;
+    kc::audio::AudioSystem::Init();  // before the main scene opens: its containers go into it
 
     if (!headless) {
         eng::DesktopOptions d;

@@ -13,6 +13,15 @@ std::string num(float v) {
     return b;
 }
 
+/// Two idle pooled copies: inactive, no children, the same component types.
+bool looksAlike(const GameObject& a, const GameObject& b) {
+    if (a.activeSelf() || b.activeSelf() || !a.children().empty() || !b.children().empty()) return false;
+    if (a.components().size() != b.components().size()) return false;
+    for (size_t i = 0; i < a.components().size(); ++i)
+        if (a.components()[i]->typeName() != b.components()[i]->typeName()) return false;
+    return true;
+}
+
 void printObject(Engine& e, GameObject& o, int depth, std::ostream& out) {
     std::string indent(size_t(depth) * 2, ' ');
     Vec3 p = o.transform().position();
@@ -29,7 +38,17 @@ void printObject(Engine& e, GameObject& o, int depth, std::ostream& out) {
         if (!f.empty()) out << " " << f.dump();
         out << "\n";
     }
-    for (auto& ch : o.children()) printObject(e, *ch, depth + 1, out);
+    // Pools keep hundreds of idle copies: show the first of a run of look-alikes.
+    const auto& kids = o.children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        printObject(e, *kids[i], depth + 1, out);
+        size_t j = i + 1;
+        while (j < kids.size() && looksAlike(*kids[i], *kids[j])) ++j;
+        if (j - i > 2) {
+            out << indent << "  ... " << (j - i - 1) << " more inactive objects like it\n";
+            i = j - 1;
+        }
+    }
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/audio_system.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/headless_audio_output.h"
@@ -30,8 +31,12 @@ struct AppRun {
         options.contentRoots = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
         options.prefsPath = (dir / "prefs.json").string();
         options.tracePath = (dir / "trace.jsonl").string();
+        kc::audio::AudioSystem::Init();
     }
-    ~AppRun() { std::filesystem::remove_all(dir); }
+    ~AppRun() {
+        kc::audio::AudioSystem::Shutdown();
+        std::filesystem::remove_all(dir);
+    }
     int run(std::string& error) {
         eng::HeadlessRunner runner(engine, options);
         int code = runner.run();

@@ -1,0 +1,54 @@
+#include "audio/sound_instance.h"
+
+#include "audio/audio_system_state.h"
+#include "audio/interpolation.h"
+#include "audio/sound_instance_utils.h"
+
+namespace kc::audio {
+
+KC_REGISTER_COMPONENT_ORDER(SoundInstance, SoundInstance::kExecutionOrder)
+
+void SoundInstance::describe(eng::Fields<SoundInstance>& f) {
+    f.field("audioSource", &SoundInstance::audioSource)
+        .field("keepAliveWhenPaused", &SoundInstance::keepAliveWhenPaused)
+        .field("destroyWhenOwnerInactiveOrDestroyed",
+               &SoundInstance::destroyWhenOwnerInactiveOrDestroyed)
+        .field("definition", &SoundInstance::definition)
+        .field("followOwner", &SoundInstance::followOwner)
+        .field("localPosition", &SoundInstance::localPosition)
+        .field("normalizedVolume", &SoundInstance::normalizedVolume)
+        .field("normalizedPitch", &SoundInstance::normalizedPitch)
+        .field("fade", &SoundInstance::fade);
+}
+
+bool SoundInstance::isPaused() const {
+    return state && state->IsPaused();
+}
+
+void SoundInstance::lateUpdate() {
+    if (!isAlive_) return;
+    if (fadeProgress < 1) {
+        // Scaled time: a fade stands still while the game is paused.
+        if (fadeTime > 0)
+            fadeProgress += eng::engine().time.deltaTime / fadeTime;
+        else
+            fadeProgress = 1;
+        fade = Interpolation::Hermite(fadeStart, fadeEnd, fadeProgress);
+    }
+
+    const bool ended = !audioSource->isPlaying() && !keepAliveWhenPaused;
+    const eng::GameObject* o = owner.get();
+    const bool ownerGone = destroyWhenOwnerInactiveOrDestroyed && (!o || !o->activeInHierarchy());
+    // Nothing ends while the application is paused or unfocused: the mixer holds every source
+    // meanwhile, and the sound goes on where it was when the application comes back.
+    if (!isPaused() && (ended || ownerGone) && !isDestroying) {
+        SoundInstanceUtils::StopAndDestroy(this, -1);
+    } else {
+        SoundInstanceUtils::UpdateNormalizedVolume(*this);
+        SoundInstanceUtils::UpdateNormalizedPitch(*this);
+        SoundInstanceUtils::UpdateTransform(*this);
+    }
+    if (isDestroying && fadeProgress >= 1) SoundInstanceUtils::Destroy(this);
+}
+
+}  // namespace kc::audio
