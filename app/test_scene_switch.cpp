@@ -1,5 +1,5 @@
 // A small component of the test build list: asks the scene manager for another scene after
-// some seconds or when a pointer goes down. The recipe's own flow replaces it.
+// some seconds, when a pointer goes down or when a key is pressed. The recipe's own flow replaces it.
 #include "engine/core/engine.h"
 #include "game/flow/game_scene_manager.h"
 #include "input/touch_input_manager.h"
@@ -12,17 +12,20 @@ public:
     std::string nextScene;
     float afterSeconds = -1;  // < 0: no timer
     bool onPress = true;
+    std::string key;  // a key that switches, e.g. "space"; empty: none
 
     static void describe(eng::Fields<TestSceneSwitch>& f) {
         f.field("nextScene", &TestSceneSwitch::nextScene)
             .field("afterSeconds", &TestSceneSwitch::afterSeconds)
-            .field("onPress", &TestSceneSwitch::onPress);
+            .field("onPress", &TestSceneSwitch::onPress)
+            .field("key", &TestSceneSwitch::key);
     }
 
     void start() override { began_ = eng::engine().time.time; }
 
     void update() override {
-        bool pressed = onPress && kc::TouchInputManager::IsPointerDown();
+        bool pressed = (onPress && kc::TouchInputManager::IsPointerDown()) ||
+                       (!key.empty() && eng::engine().input.keyDown(key));
         bool timeUp = afterSeconds >= 0 && eng::engine().time.time - began_ >= afterSeconds;
         // Asking every frame until our scene is gone is fine: the manager makes one switch.
         if (pressed || timeUp || asked_) {

@@ -66,8 +66,13 @@ Vec2 RectTransform::screenToLocal(Vec2 screen) const {
     return transform().worldToLocal().transformPoint({screen.x, screen.y, 0}).xy();
 }
 
+bool RectTransform::isFlat() const {
+    Vec3 s = transform().lossyScale();
+    return std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f;
+}
+
 bool RectTransform::containsScreenPoint(Vec2 screen) const {
-    return rect().contains(screenToLocal(screen));
+    return !isFlat() && rect().contains(screenToLocal(screen));
 }
 
 void AspectRatioFitter::describe(Fields<AspectRatioFitter>& f) {

@@ -73,6 +73,8 @@ class RectTransform : public Component {
     /// The rectangle's corners in screen pixels (bottom-left, bottom-right, top-right,
     /// top-left), from the object's current world transform.
     void worldCorners(Vec2 out[4]) const;
+    /// Scaled to nothing along an axis (popping in from zero): it covers no point.
+    bool isFlat() const;
     /// Whether a screen point lies inside the rectangle.
     bool containsScreenPoint(Vec2 screen) const;
     /// The screen point as a point of the object's own space (canvas units, pivot at 0, 0).

@@ -60,7 +60,7 @@ Rect Image::drawRect(const Rect& r, const Sprite* s) const {
 
 bool Image::hitTest(Vec2 screen) const {
     const RectTransform* rt = rectTransform();
-    if (!rt) return false;
+    if (!rt || rt->isFlat()) return false;
     const Sprite* s = resolved();
     Rect r = drawRect(rt->rect(), s);
     Vec2 p = rt->screenToLocal(screen);

@@ -1,6 +1,7 @@
 #include "game/flow/game_scene_manager.h"
 
 #include "engine/core/log.h"
+#include "game/ui/bubble_messages.h"
 
 namespace kc {
 
@@ -65,6 +66,9 @@ eng::Sequence GameSceneManager::switchTo(std::string name) {
         previousSceneName_ = s->name();
         e.scenes.unloadSceneAsync(s);
     }
+    // The scene's messages leave with it; persistent ones stay for the next scene.
+    if (BubbleMessages* bubbles = BubbleMessages::instance.get())
+        bubbles->ClearAll(BubbleClearMode::LeavePersistent);
 
     if (!asyncPreloadOp_) {
         e.scenes.loadSceneAdditive(name);

@@ -11,6 +11,7 @@
 #include "engine/audio/headless_audio_output.h"
 #include "engine/headless/runner.h"
 #include "engine/physics/physics_world.h"
+#include "engine/sdl/desktop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,6 +23,7 @@ struct AppRun {
     eng::Engine engine;
     eng::PhysicsWorld physics{engine};
     eng::AnimationSystem animation{engine};
+    eng::HeadlessGraphics graphics;  // layout and screen rectangles, no GL without screenshots
     eng::RunOptions options;
 
     explicit AppRun(const std::string& wavPath = {}) {
@@ -32,6 +34,9 @@ struct AppRun {
         options.prefsPath = (dir / "prefs.json").string();
         options.tracePath = (dir / "trace.jsonl").string();
         kc::audio::AudioSystem::Init();
+        std::string error;
+        if (!graphics.setUp(engine, options.width, options.height, options.contentRoots, {}, options.frameTime, error))
+            ADD_FAILURE() << error;
     }
     ~AppRun() {
         kc::audio::AudioSystem::Shutdown();

@@ -20,3 +20,29 @@ TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a", "scene.unloaded test_a",
                                                 "scene.loaded test_b", "scene.unloaded test_b", "scene.loaded test_a"}));
 }
+
+TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
+    test::AppRun app;
+    app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/test_scene_tour.json";
+    std::string error;
+    ASSERT_EQ(app.run(error), eng::RunOk) << error;
+    std::vector<std::string> story;
+    eng::Json released;
+    std::ifstream in(app.options.tracePath);
+    for (std::string l; std::getline(in, l);) {
+        auto j = eng::Json::parse(l);
+        std::string ev = j["event"];
+        if (ev == "toy.released") released = j;
+        if (ev.rfind("toy.", 0) == 0 || ev == "bubble.message" || ev == "bubble.clicked" || ev == "scene.loaded")
+            story.push_back(ev + (j.contains("text") ? " " + j["text"].get<std::string>() : "") +
+                            (j.contains("scene") ? " " + j["scene"].get<std::string>() : ""));
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a",
+                                               "bubble.message Are you ready to cook?", "toy.pressed", "toy.released",
+                                               "bubble.clicked Yes!", "bubble.message Let's cook!",
+                                               "scene.loaded test_b"}));
+    // Dropped where the drag ended: 500, 300 in pixels is about (-1.75, -0.75) in the scene.
+    ASSERT_TRUE(released.contains("at"));
+    EXPECT_NEAR(released["at"][0].get<double>(), -1.75, 0.05);
+    EXPECT_NEAR(released["at"][1].get<double>(), -0.75, 0.05);
+}

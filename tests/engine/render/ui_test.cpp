@@ -175,6 +175,11 @@ TEST(EventSystem, CastListsEveryElementUnderThePointNearestFirst) {
     EXPECT_EQ(hitNames(*es, {160, 160}),
               (std::vector<std::string>{"Dialog", "Cup", "Table", "Floor"}));
     EXPECT_EQ(hitNames(*es, {50, 50}), (std::vector<std::string>{"Floor"}));
+    // Scaled to nothing (a bubble before it pops in), an element covers no point at all.
+    front->find("Dialog")->transform().setLocalScale({0, 0, 1});
+    f.frame();
+    EXPECT_EQ(hitNames(*es, {160, 160}), (std::vector<std::string>{"Cup", "Table", "Floor"}));
+    EXPECT_EQ(hitNames(*es, {700, 500}), (std::vector<std::string>{"Floor"}));
     cup->gameObject().setActive(false);
     front->setActive(false);
     f.frame();

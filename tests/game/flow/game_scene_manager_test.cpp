@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/game_scene_manager.h"
+#include "game/ui/bubble_messages.h"
 
 using kc::GameScene;
 using kc::GameSceneManager;
@@ -102,4 +103,29 @@ TEST(GameSceneManagerFlow, RepeatedRequestsForTheSceneBeingBroughtInMakeOneSwitc
     EXPECT_EQ(f.m().currentSceneName(), "third");
     EXPECT_EQ(f.events, (std::vector<std::string>{"loaded first", "unloaded first", "loaded asker", "unloaded asker",
                                                   "loaded third"}));
+}
+
+TEST(GameSceneManagerFlow, ASwitchClearsTheBubblesButKeepsPersistentMessages) {
+    Flow f;
+    eng::setLogToStderr(false);  // the service has no manager here, and says so once
+    auto* bubbles = f.e.createObject("Bubbles")->addComponent<kc::BubbleMessages>();
+    eng::setLogToStderr(true);
+    f.frames(3);
+    kc::MessageLayer& base = bubbles->baseLayer();
+    auto dialog = bubbles->AddLayer();
+    base.SetMessage(kc::BubbleMessageData("Welcome back!", false, true));
+    base.AddButton({"Play", [] {}});
+    dialog->SetMessage(kc::BubbleMessage("Stop the game?"));
+    f.m().LoadScene("second");
+    f.frames(3);
+    ASSERT_EQ(f.m().currentSceneName(), "second");
+    EXPECT_TRUE(base.hasMessage());
+    EXPECT_EQ(base.message().message.text, "Welcome back!");
+    EXPECT_TRUE(base.buttons().empty());
+    EXPECT_FALSE(dialog->hasMessage());
+    // With the service gone, a switch still goes through.
+    f.e.destroy(&bubbles->gameObject());
+    f.m().LoadScene("third");
+    f.frames(3);
+    EXPECT_EQ(f.m().currentSceneName(), "third");
 }
