@@ -153,6 +153,19 @@ void Engine::logCallbackError(Component& c, const char* callback, const char* wh
 
 // --- activation -----------------------------------------------------------------------------
 
+void Engine::markEnabled(Component& c, bool on) {
+    c.enabledCalled_ = on;
+    auto& list = enabled_[&c.typeInfo()];
+    if (on) list.push_back(&c);
+    else if (auto it = std::find(list.begin(), list.end(), &c); it != list.end()) list.erase(it);
+}
+
+const std::vector<Component*>& Engine::enabledComponents(const TypeInfo& type) const {
+    static const std::vector<Component*> none;
+    auto it = enabled_.find(&type);
+    return it == enabled_.end() ? none : it->second;
+}
+
 void Engine::activateHierarchy(GameObject& root) {
     root.updateActiveInHierarchy();
     std::vector<Ref<GameObject>> objs;
@@ -169,7 +182,7 @@ void Engine::activateHierarchy(GameObject& root) {
             }
             if (i >= o->components_.size() || o->components_[i].get() != c) continue;
             if (o->activeInHierarchy() && c->enabled_ && !c->enabledCalled_) {
-                c->enabledCalled_ = true;
+                markEnabled(*c, true);
                 guarded(*c, "onEnable", [c] { c->onEnable(); });
                 if (!c->started_ && !c->inStartQueue_) {
                     c->inStartQueue_ = true;
@@ -191,7 +204,7 @@ void Engine::deactivateHierarchy(GameObject& root) {
             Component* c = o->components_[i].get();
             stopSequencesOf(*c);
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                markEnabled(*c, false);
                 guarded(*c, "onDisable", [c] { c->onDisable(); });
             }
         }
@@ -209,14 +222,14 @@ void Engine::componentAdded(Component& c) {
 void Engine::componentEnabledChanged(Component& c) {
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_ && !c.enabledCalled_) {
-        c.enabledCalled_ = true;
+        markEnabled(c, true);
         guarded(c, "onEnable", [&c] { c.onEnable(); });
         if (!c.started_ && !c.inStartQueue_) {
             c.inStartQueue_ = true;
             startQueue_.push_back(&c);
         }
     } else if (!c.enabled_ && c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        markEnabled(c, false);
         guarded(c, "onDisable", [&c] { c.onDisable(); });
     }
 }
@@ -311,7 +324,7 @@ void Engine::processDestroyQueue() {
 void Engine::destroyComponentNow(Component& c) {
     stopSequencesOf(c);
     if (c.enabledCalled_) {
-        c.enabledCalled_ = false;
+        markEnabled(c, false);
         guarded(c, "onDisable", [&c] { c.onDisable(); });
     }
     if (c.awoken_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
@@ -333,7 +346,7 @@ void Engine::destroyNow(GameObject& obj) {
             Component* c = o->components_[i].get();
             stopSequencesOf(*c);
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                markEnabled(*c, false);
                 guarded(*c, "onDisable", [c] { c->onDisable(); });
             }
         }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -125,6 +126,9 @@ public:
                 if (auto* t = r->getComponentInChildren<T>()) return t;
         return nullptr;
     }
+    /// The enabled components of exactly this type on active objects, in the order they
+    /// were enabled. Cheap: for lookups made every frame (the main camera, the event system).
+    const std::vector<Component*>& enabledComponents(const TypeInfo& type) const;
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
@@ -194,8 +198,11 @@ private:
     void destroyComponentNow(Component& c);
     void resumeSequence(Running& r);
 
+    void markEnabled(Component& c, bool on);
+
     std::vector<System*> systems_;
     std::vector<ScreenRectProvider> screenRectProviders_;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> enabled_;
     std::vector<Ref<Component>> startQueue_;
     CallbackList updates_, fixedUpdates_, lateUpdates_;
     uint64_t listSeq_ = 0;

@@ -39,8 +39,8 @@ OrthoCamera Camera::view() const {
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     if (!Engine::exists()) return out;
-    for (Camera* c : engine().findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+        out.push_back(static_cast<Camera*>(c));
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
@@ -48,8 +48,8 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
-    for (Camera* c : engine().findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+        if (c->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(c);
     return nullptr;
 }
 

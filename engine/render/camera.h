@@ -28,8 +28,8 @@ class Camera : public Component {
 
     static void describe(Fields<Camera>& f);
 
-    /// The enabled camera on an active object tagged "MainCamera" (the first one found in
-    /// the open scenes), or nullptr.
+    /// The enabled camera on an active object tagged "MainCamera" (the first one enabled),
+    /// or nullptr.
     static Camera* main();
     /// Enabled cameras on active objects, by depth (then scene order).
     static std::vector<Camera*> allCameras();

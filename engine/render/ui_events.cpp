@@ -79,9 +79,8 @@ void Button::onPointerClick(const PointerEventData&) {
 
 EventSystem* EventSystem::current() {
     if (!Engine::exists()) return nullptr;
-    for (EventSystem* e : engine().findObjectsOfType<EventSystem>())
-        if (e->isActiveAndEnabled()) return e;
-    return nullptr;
+    const auto& live = engine().enabledComponents(componentTypeInfo<EventSystem>(0));
+    return live.empty() ? nullptr : static_cast<EventSystem*>(live.front());
 }
 
 void EventSystem::raycastAll(Vec2 screen, std::vector<RaycastHit>& out) const {

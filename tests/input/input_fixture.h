@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_system.h"
 #include "input/pointer_events.h"
 #include "input/touch_input_manager.h"
 
@@ -67,13 +68,16 @@ public:
 inline eng::Vec2 px(float x, float y) { return {640 + x * 72, 360 + y * 72}; }
 inline const eng::Vec2 kA = px(-3, 0), kG = px(3, 0), kC = px(0, 3), kEmpty = px(0, -3), kRedirected = px(-3, -3.5f),
                        kDeadEnd = px(3, -3.5f);
+inline const eng::Vec2 kUIButton{470, 410}, kUIPicture{880, 410};  // over corners of A and G
 
 class InputTest : public ::testing::Test {
 protected:
     eng::Engine engine;
     eng::PhysicsWorld physics{engine};
+    eng::RenderSystem render;  // lays the interface out; no pictures needed
 
     InputTest() {
+        engine.addSystem(&render);
         engine.assets.setRoots({KC_TEST_DATA});
         engine.scenes.setBuildList({"main.json", "pointers.json"});
         engine.scenes.loadMainScene();

@@ -1,4 +1,5 @@
 // The event orders a receiver sees, handles per pointer, releases and redirects.
+#include "engine/render/ui_events.h"
 #include "tests/input/input_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -196,4 +197,47 @@ TEST_F(InputTest, AFailingReceiverIsLoggedAndTheOthersStillHearOfIt) {
     EXPECT_NE(errors[0].find("receiver failed (in OnPointerDown of ThrowOnDown on 'A')"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("listener failed"), std::string::npos);
     EXPECT_NE(std::find(pointerLog().begin(), pointerLog().end(), "A.down#0"), pointerLog().end());
+}
+
+TEST_F(InputTest, AClickableInterfaceElementTakesThePointerAPlainPictureDoesNot) {
+    touch(0, TouchPhase::Began, kUIButton);
+    EXPECT_EQ(take(), (V{"UIButton.over#0", "UIButton.down#0", "UIButton.pressed#0"}));  // A gets nothing
+    touch(1, TouchPhase::Began, kUIPicture);
+    auto l = take();
+    EXPECT_NE(std::find(l.begin(), l.end(), "G.down#1"), l.end());
+    for (auto& e : l) EXPECT_EQ(e.find("UIPicture"), std::string::npos) << e;
+    // A button that is not interactable is passed over like a picture.
+    obj("UIButton")->getComponent<eng::ui::Button>()->interactable = false;
+    touch(2, TouchPhase::Began, kUIButton);
+    l = take();
+    EXPECT_NE(std::find(l.begin(), l.end(), "A.down#2"), l.end());
+}
+
+TEST_F(InputTest, ListenerChangesDuringADispatchTakeEffectAfterItAndGoneReceiversAreSkipped) {
+    using M = kc::TouchInputManager;
+    int first = 0, added = 0;
+    int addedId = 0, selfId = 0;
+    selfId = M::OnPointerDown.add([&](eng::GameObject*, kc::InputHandle&) {
+        ++first;
+        M::OnPointerDown.remove(selfId);  // still called for the rest of this dispatch's list
+        addedId = M::OnPointerDown.add([&](eng::GameObject*, kc::InputHandle&) { ++added; });
+    });
+    // The receiver on G destroys G's second receiver while the event is being delivered.
+    auto* second = obj("G")->addComponent<PointerLog>();
+    int secondCalls = 0;
+    int killer = M::OnPointerOver.add([&](eng::GameObject* o, kc::InputHandle&) {
+        if (o == obj("G")) engine.destroy(second);
+    });
+    touch(0, TouchPhase::Began, kG);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(added, 0);  // added during the dispatch: not called in it
+    auto l = take();
+    for (auto& e : l)
+        if (e == "G.down#0") ++secondCalls;
+    EXPECT_EQ(secondCalls, 1);  // the first receiver only; the destroyed one is skipped
+    touch(1, TouchPhase::Began, kA);
+    EXPECT_EQ(first, 1);  // removed itself
+    EXPECT_EQ(added, 1);
+    M::OnPointerDown.remove(addedId);
+    M::OnPointerOver.remove(killer);
 }
