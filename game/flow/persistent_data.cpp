@@ -13,6 +13,7 @@ KC_REGISTER_COMPONENT(SaveGameFinished)
 KC_REGISTER_COMPONENT(SaveDonationScreenSeenAfterWin)
 KC_REGISTER_COMPONENT(EnableObjectAfterFirstLaunch)
 KC_REGISTER_COMPONENT(EnableObjectIfGameFinished)
+KC_REGISTER_COMPONENT(ResetGameState)
 
 void PersistentData::ResetAll() {
     auto& prefs = eng::engine().prefs;

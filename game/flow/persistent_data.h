@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "game/flow/game_scene.h"
+#include "game/flow/game_state.h"
 
 namespace kc {
 
@@ -91,6 +92,15 @@ public:
         f.field("targetObject", &EnableObjectIfGameFinished::targetObject);
     }
     void start() override { targetObject->setActive(PersistentData::GameWasFinished()); }
+};
+
+/// Ends the game under way on its first frame (the menus' way back to the start).
+class ResetGameState : public eng::Component {
+    KC_COMPONENT(ResetGameState)
+public:
+    void start() override {
+        if (GameState::instance) GameState::instance->ResetState();
+    }
 };
 
 }  // namespace kc

@@ -11,6 +11,7 @@ TEST(AudioOut, TheTestSceneBellIsInTheWrittenMix) {
     std::string wav = (wavDir / "run.wav").string();
     {
         test::AppRun app(wav);
+        app.options.buildList = "test_build.json";
         app.options.seconds = 2;
         test::LogCapture quiet(eng::LogLevel::Error);
         std::string error;

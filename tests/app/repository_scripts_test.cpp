@@ -7,6 +7,7 @@
 
 TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
     test::AppRun app;
+    app.options.buildList = "test_build.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/scene_switch.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
@@ -23,6 +24,7 @@ TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
 
 TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
     test::AppRun app;
+    app.options.buildList = "test_build.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/test_scene_tour.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
@@ -45,4 +47,33 @@ TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
     ASSERT_TRUE(released.contains("at"));
     EXPECT_NEAR(released["at"][0].get<double>(), -1.75, 0.05);
     EXPECT_NEAR(released["at"][1].get<double>(), -0.75, 0.05);
+}
+
+TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheDoor) {
+    test::AppRun app;
+    app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice.json";
+    std::string error;
+    ASSERT_EQ(app.run(error), eng::RunOk) << error;
+    int ticks = 0, chimes = 0, rings = 0, fire = 0;
+    bool started = false;
+    std::vector<std::string> scenes;
+    std::ifstream in(app.options.tracePath);
+    for (std::string l; std::getline(in, l);) {
+        auto j = eng::Json::parse(l);
+        std::string ev = j["event"];
+        if (ev == "scene.loaded") scenes.push_back(j["scene"]);
+        if (ev == "pref.write" && j["key"] == "GAME_STARTED" && j["value"] == 1) started = true;
+        if (ev != "sound.play") continue;
+        ticks += j["definition"] == "dial_rewind";
+        chimes += j["definition"] == "dial_complete";
+        rings += j["definition"] == "doorbell_ring";
+        fire += j["definition"] == "dragon_fire";
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "start_rewind_chrono", "step_temp_step", "end_door"}));
+    EXPECT_GE(ticks, 11);  // one tick per lit segment
+    EXPECT_EQ(chimes, 1);
+    EXPECT_TRUE(started);
+    EXPECT_GE(fire, 1);
+    EXPECT_GE(rings, 1);
+    EXPECT_LT(rings, 16);  // the tap ended the step, not the sixteenth ring
 }

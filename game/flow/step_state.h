@@ -1,0 +1,82 @@
+// The step scene's own state: runs the kitchen clock while the step is played, decides win
+// or loss, plays the congratulating hands on a win and asks for the next scene. Also the
+// one-flag components through which task objects report that they started or finished.
+// Everything here lives and dies with its step scene.
+#pragma once
+
+#include "engine/anim/playable_director.h"
+#include "engine/core/component.h"
+#include "game/flow/fsm.h"
+
+namespace kc {
+
+class StartState : public eng::Component {
+    KC_COMPONENT(StartState)
+public:
+    bool hasStarted = false;
+    static void describe(eng::Fields<StartState>& f) {
+        f.field("hasStarted", &StartState::hasStarted);
+    }
+};
+
+class FinishState : public eng::Component {
+    KC_COMPONENT(FinishState)
+public:
+    bool isFinished = false;
+    static void describe(eng::Fields<FinishState>& f) {
+        f.field("isFinished", &FinishState::isFinished);
+    }
+};
+
+/// The hands that congratulate the player, moved by the step's timeline. On its first frame
+/// it makes the hands one unit in front of the main camera, as the camera's child, hidden,
+/// and binds the timeline's first track to their animator.
+class GoodJobHands : public eng::Component {
+    KC_COMPONENT(GoodJobHands)
+public:
+    eng::Ref<eng::GameObject> handsTemplate;
+    eng::Ref<eng::PlayableDirector> director;
+    eng::Ref<eng::GameObject> instance;  // the hands made at start
+
+    static void describe(eng::Fields<GoodJobHands>& f) {
+        f.field("handsTemplate", &GoodJobHands::handsTemplate)
+            .field("director", &GoodJobHands::director);
+    }
+    void start() override;
+    /// Shows the hands and plays the timeline from its start.
+    void Play();
+    /// True once the timeline's time has reached its duration (or there is no timeline).
+    bool IsFinished() const;
+};
+
+class StepState : public eng::Component {
+    KC_COMPONENT(StepState)
+public:
+    enum class State { Playing = 0, Success = 1, ReadyForLevelChange = 2 };
+
+    /// The step state of the open step scene: set when enabled, cleared when disabled.
+    /// Only StepState writes it; others read it.
+    static eng::Ref<StepState> instance;
+
+    bool success = false;                    // the task is done; task components set it
+    bool isLastScene = false;                // the recipe's last step
+    eng::Ref<eng::GameObject> dringSpawner;  // the doorbell spawner object, inactive at first
+
+    static void describe(eng::Fields<StepState>& f);
+
+    State state() const { return fsm.currentState; }
+    float stateTime() const { return fsm.stateTime; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    void enter(State s);
+    FSM<State> fsm;
+    bool warnedNoGameState_ = false;
+};
+
+}  // namespace kc
+
+KC_ENUM(kc::StepState::State, {"Playing", 0}, {"Success", 1}, {"ReadyForLevelChange", 2})

@@ -1,0 +1,79 @@
+#include "game/ui/task_message_sequence.h"
+
+#include "engine/core/log.h"
+#include "game/flow/game_state.h"
+#include "game/ui/bubble_messages.h"
+#include "game/ui/message_layer.h"
+
+namespace kc {
+
+KC_REGISTER_COMPONENT(TaskMessageSequence)
+KC_REGISTER_COMPONENT(SetHelpBubbleOnEnable)
+KC_REGISTER_COMPONENT(RemainingStepsMessage)
+
+namespace {
+using TaskState = TaskMessageSequence::TaskMessageItem::State;
+
+MessageLayer* baseLayer(const eng::Component& who) {
+    if (BubbleMessages::instance) return &BubbleMessages::instance->baseLayer();
+    eng::logError(who.describeSelf() + ": no BubbleMessages to show the hint");
+    return nullptr;
+}
+}  // namespace
+
+bool TaskMessageSequence::inRange(int id, const char* operation) {
+    if (id >= 0 && id < int(tasks.size())) return true;
+    // Tasks call these every frame: one warning per index is enough to find the scene fault.
+    if (warnedIds_.insert(id).second)
+        eng::logWarning(describeSelf() + ": " + operation + "(" + std::to_string(id) +
+                        ") ignored: the sequence has " + std::to_string(tasks.size()) +
+                        " sub-tasks");
+    return false;
+}
+
+void TaskMessageSequence::StartTask(int id) {
+    if (!inRange(id, "StartTask") || tasks[size_t(id)].state == TaskState::Started) return;
+    tasks[size_t(id)].state = TaskState::Started;
+    hasChanged = true;
+}
+
+void TaskMessageSequence::FinishTask(int id) {
+    if (!inRange(id, "FinishTask") || tasks[size_t(id)].state == TaskState::Finished) return;
+    tasks[size_t(id)].state = TaskState::Finished;
+    hasChanged = true;
+}
+
+void TaskMessageSequence::start() {
+    StartTask(0);
+}
+
+void TaskMessageSequence::update() {
+    if (!hasChanged) return;
+    MessageLayer* layer = baseLayer(*this);
+    if (!layer) return;
+    bool any = false;
+    for (auto& t : tasks) {
+        if (t.state != TaskState::Started) continue;
+        layer->SetMessage(t.message);
+        any = true;
+    }
+    if (!any) layer->ClearMessage(BubbleClearMode::LeavePersistent);
+    hasChanged = false;
+}
+
+void SetHelpBubbleOnEnable::onEnable() {
+    if (MessageLayer* layer = baseLayer(*this))
+        layer->SetMessage(BubbleMessageData(message, reuseExisting, persistent));
+}
+
+std::string RemainingStepsMessage::TextFor(int n) {
+    return n < 2 ? "Last step." : std::to_string(n) + " more steps.";
+}
+
+void RemainingStepsMessage::onEnable() {
+    const int n = GameState::instance ? GameState::instance->GetRemainingStepCount() : 0;
+    if (MessageLayer* layer = baseLayer(*this))
+        layer->SetMessage(BubbleMessageData(BubbleMessage(TextFor(n)), false, false));
+}
+
+}  // namespace kc

@@ -1,0 +1,107 @@
+// What the character tests share: an engine with physics (the world hit test), the animator
+// and the audio library on a silent service, the input manager in the main scene and one
+// content scene, driven frame by frame with the mouse or fingers. Frames last one physics
+// step, so each frame runs exactly one fixed update. The trace is kept in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/audio_system.h"
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "input/touch_input_manager.h"
+#include "tests/support/log_capture.h"
+
+namespace test {
+
+struct CharacterWorld {
+    static constexpr double kFrame = 0.02;
+
+    eng::AudioService audio;  // outlives the engine: sources leave it as scenes go
+    eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
+    eng::AnimationSystem animation{engine};
+    std::vector<eng::Json> trace;
+    float pixelsPerUnit = 80;  // 720 pixels high over twice the camera's size
+
+    /// Opens `scene` (content-relative) beside the test main scene; the camera's
+    /// orthographic size gives the pixel scale.
+    explicit CharacterWorld(const std::string& scene, float orthographicSize = 4.5f) {
+        engine.addSystem(&audio);
+        engine.assets.setRoots({std::filesystem::path(__FILE__).parent_path() / "data",
+                                KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT});
+        engine.screen.resize(1280, 720);
+        engine.traceSink = [this](std::string_view ev, eng::Json f) {
+            f["event"] = ev;
+            trace.push_back(std::move(f));
+        };
+        engine.random.setSeed(3);
+        pixelsPerUnit = 360 / orthographicSize;
+        kc::audio::AudioSystem::Init();
+        engine.scenes.setBuildList({"main.json", scene, "step_first.json"});
+        engine.scenes.loadMainScene();
+        engine.scenes.setActiveScene(engine.scenes.loadSceneNow(scene));
+        frame();
+    }
+    ~CharacterWorld() {
+        kc::audio::AudioSystem::Shutdown();
+        engine.scenes.unloadAll();
+        engine.processDestroyQueue();
+        engine.removeSystem(&audio);
+    }
+
+    template <class F>
+    void frame(F&& input) {
+        engine.input.beginFrame();
+        input(engine.input);
+        engine.frame(kFrame);
+    }
+    void frame() {
+        frame([](eng::Input&) {});
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    /// Screen pixels of a world point (the camera at the origin).
+    eng::Vec2 px(float x, float y) const {
+        return {640 + x * pixelsPerUnit, 360 + y * pixelsPerUnit};
+    }
+    /// Screen pixels of a point `radius` from the origin at `degrees` (counter-clockwise
+    /// from the right).
+    eng::Vec2 around(float degrees, float radius = 1.5f) const {
+        const float r = degrees * 3.14159265f / 180;
+        return px(radius * std::cos(r), radius * std::sin(r));
+    }
+    void mouse(eng::Vec2 at, int button = -1) {  // button: -1 no change, 0 up, 1 down
+        frame([&](eng::Input& in) {
+            in.setMousePresent(true);
+            in.mouseMove(at);
+            if (button >= 0) in.mouseButtonEvent(0, button == 1);
+        });
+    }
+    void touch(int finger, eng::TouchPhase phase, eng::Vec2 at) {
+        frame([&](eng::Input& in) { in.touchEvent(finger, phase, at); });
+    }
+    /// Trace events of one kind whose "definition" field (when asked) matches.
+    size_t countEvents(const std::string& kind, const std::string& definition = {}) const {
+        size_t n = 0;
+        for (const auto& e : trace)
+            if (e["event"] == kind &&
+                (definition.empty() || e.value("definition", std::string()) == definition))
+                ++n;
+        return n;
+    }
+    /// Plays asked for on a definition, whether heard or thinned out by its repeat window.
+    size_t soundRequests(const std::string& definition) const {
+        return countEvents("sound.play", definition) + countEvents("sound.refused", definition);
+    }
+};
+
+}  // namespace test
