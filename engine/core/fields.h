@@ -295,6 +295,13 @@ public:
         return *this;
     }
 
+    /// A rule the loaded data must follow, reported as a data error at `field` when broken.
+    template <class Pred>
+    Fields& check(const char* field, Pred holds, const char* expected) {
+        info_.checks.push_back({field, [holds](const void* o) { return holds(*static_cast<const T*>(o)); }, expected});
+        return *this;
+    }
+
     /// Makes a no-argument method callable by name (animation events).
     template <class C>
     Fields& method(const char* name, void (C::*fn)()) {

@@ -22,6 +22,8 @@ void TypeInfo::loadFields(const Json& j, void* obj, LoadContext& ctx, const std:
         }
         f->load(value, obj, ctx, path + "/" + key);
     }
+    for (auto& c : checks)
+        if (!c.holds(obj)) ctx.fail(path + "/" + c.field, c.expected);
 }
 
 Json TypeInfo::saveFields(const void* obj, bool includeDefaults) const {

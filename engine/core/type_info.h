@@ -41,6 +41,13 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     /// Methods callable by name (animation events, messages).
     std::map<std::string, std::function<void(void*)>, std::less<>> methods;
+    /// Rules a loaded value must follow beyond its type ("seconds above 0").
+    struct Check {
+        std::string field;
+        std::function<bool(const void*)> holds;
+        std::string expected;
+    };
+    std::vector<Check> checks;
     std::function<void*()> create;  // new instance with defaults (caller owns)
     std::function<void(void*)> destroy;
     // Which callbacks the type overrides, so the frame only visits components that have work.

@@ -33,6 +33,7 @@ void GameSceneManager::LoadScene(const std::string& scene) {
         throw eng::Error("Preloaded scene " + preloadedScene_ + ", but trying to load " + scene);
     requestedSceneName_ = scene;
     requestSceneChange_ = true;
+    eng::engine().trace("scene.requested", {{"scene", scene}});
 }
 
 void GameSceneManager::PreloadScene(const std::string& sceneName) {

@@ -44,7 +44,8 @@ void GameState::describe(eng::Fields<GameState>& f) {
         .field("isGameLost", &GameState::isGameLost)
         .field("currentStep", &GameState::currentStep)
         .field("grilledBananaCount", &GameState::grilledBananaCount)
-        .field("endSceneRestartObjectsDisplayed", &GameState::endSceneRestartObjectsDisplayed);
+        .field("endSceneRestartObjectsDisplayed", &GameState::endSceneRestartObjectsDisplayed)
+        .check("maxTime", [](const GameState& g) { return g.maxTime > 0; }, "a number of seconds above 0");
 }
 
 void GameState::awake() {

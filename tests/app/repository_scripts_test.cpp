@@ -55,7 +55,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
     int ticks = 0, chimes = 0, rings = 0, fire = 0;
-    bool started = false;
+    bool started = false, doorRequested = false;
     std::vector<std::string> scenes;
     std::ifstream in(app.options.tracePath);
     for (std::string l; std::getline(in, l);) {
@@ -63,6 +63,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
         std::string ev = j["event"];
         if (ev == "scene.loaded") scenes.push_back(j["scene"]);
         if (ev == "pref.write" && j["key"] == "GAME_STARTED" && j["value"] == 1) started = true;
+        if (ev == "scene.requested" && j["scene"] == "end_door") doorRequested = true;
         if (ev != "sound.play") continue;
         ticks += j["definition"] == "dial_rewind";
         chimes += j["definition"] == "dial_complete";
@@ -73,6 +74,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
     EXPECT_GE(ticks, 11);  // one tick per lit segment
     EXPECT_EQ(chimes, 1);
     EXPECT_TRUE(started);
+    EXPECT_TRUE(doorRequested);
     EXPECT_GE(fire, 1);
     EXPECT_GE(rings, 1);
     EXPECT_LT(rings, 16);  // the tap ended the step, not the sixteenth ring

@@ -44,12 +44,8 @@ TEST(GameStateClock, ALengthOfZeroOrLessIsADataErrorNamingTheField) {
     for (float bad : {0.0f, -5.0f}) {
         test::LogCapture log;
         test::StepWorld w(bad);
-        EXPECT_EQ(log.count("\"maxTime\" must be a number of seconds above 0"), 1u) << bad;
-        w.gs().StartGame();
-        w.open("step_carotte_peel");
-        w.frames(10);
-        EXPECT_FALSE(w.gs().isGameLost);
-        EXPECT_EQ(w.gs().timeProgress(), 0);
+        EXPECT_EQ(log.count("/maxTime: a number of seconds above 0"), 1u) << bad;
+        EXPECT_FALSE(kc::GameState::instance);  // the scene holding it refused to load
     }
 }
 
