@@ -13,15 +13,7 @@ Collider2D::~Collider2D() {
     if (world_) world_->removeCollider(*this);
 }
 
-bool Collider2D::accept(const char* operation, bool ok) {
-    if (!ok && !warned_) {
-        warned_ = true;
-        logWarning(typeName() + "." + operation + " on '" + gameObject().path() +
-                   "': ignored a value that is not a finite number (further ones are ignored "
-                   "silently)");
-    }
-    return ok;
-}
+bool Collider2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
 
 void Collider2D::shapeChanged() {
     shapeDirty_ = true;

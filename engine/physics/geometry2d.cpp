@@ -2,10 +2,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/box2d_bridge.h"
+#include "engine/physics/physics_types.h"
 
 namespace eng {
+
+bool acceptFinite(const Component& c, bool& warned, const char* operation, bool ok) {
+    if (!ok && !warned) {
+        warned = true;
+        logWarning(c.typeName() + "." + operation + " on '" + c.gameObject().path() +
+                   "': ignored a value that is not a finite number; nothing was changed (further "
+                   "ones are ignored silently)");
+    }
+    return ok;
+}
 
 bool Affine2::nearlyEqual(const Affine2& o, float eps) const {
     return std::fabs(a - o.a) <= eps && std::fabs(b - o.b) <= eps && std::fabs(c - o.c) <= eps &&

@@ -18,15 +18,7 @@ Joint2D::~Joint2D() {
     if (world_) world_->removeJoint(*this);
 }
 
-bool Joint2D::accept(const char* operation, bool ok) {
-    if (!ok && !warned_) {
-        warned_ = true;
-        logWarning(typeName() + "." + operation + " on '" + gameObject().path() +
-                   "': ignored a value that is not a finite number (further ones are ignored "
-                   "silently)");
-    }
-    return ok;
-}
+bool Joint2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
 
 void Joint2D::onEnable() {
     if (PhysicsWorld* w = PhysicsWorld::find()) w->addJoint(*this);

@@ -10,6 +10,12 @@
 
 namespace eng {
 
+class Component;
+
+/// Lets `ok` through; the first value that is not a finite number is reported once per
+/// component (`warned` remembers), naming the operation and the object.
+bool acceptFinite(const Component& c, bool& warned, const char* operation, bool ok);
+
 class Collider2D;
 class GameObject;
 class Rigidbody2D;

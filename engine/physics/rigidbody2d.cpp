@@ -36,15 +36,7 @@ Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);
 }
 
-bool Rigidbody2D::accept(const char* operation, bool ok) {
-    if (!ok && !warned_) {
-        warned_ = true;
-        logWarning("Rigidbody2D." + std::string(operation) + " on '" + gameObject().path() +
-                   "': ignored a value that is not a finite number; the body is unchanged "
-                   "(further ones are ignored silently)");
-    }
-    return ok;
-}
+bool Rigidbody2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
 
 b2Body* Rigidbody2D::ensureBody() const {
     if (!body_ && pending_ && world_) world_->flush();
