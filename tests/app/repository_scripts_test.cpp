@@ -79,3 +79,21 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
     EXPECT_GE(rings, 1);
     EXPECT_LT(rings, 16);  // the tap ended the step, not the sixteenth ring
 }
+
+TEST(RepositoryScripts, TheSliceWonInTheEditorModeClapsAndGoesToItsSuccessScene) {
+    test::AppRun app;
+    app.options.editor = true;
+    app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice_win.json";
+    std::string error;
+    ASSERT_EQ(app.run(error), eng::RunOk) << error;
+    double wonAt = -1, doorAt = -1;
+    std::ifstream in(app.options.tracePath);
+    for (std::string l; std::getline(in, l);) {
+        auto j = eng::Json::parse(l);
+        if (j["event"] == "log" && j["text"] == "EditorWinKey: the step is won") wonAt = j["time"];
+        if (j["event"] == "scene.requested" && j["scene"] == "end_door") doorAt = j["time"];
+    }
+    ASSERT_GE(wonAt, 0);
+    ASSERT_GE(doorAt, 0);
+    EXPECT_NEAR(doorAt - wonAt, 2.0, 0.1);  // after the hands' two-second timeline
+}
