@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/playable_director.h"
@@ -33,25 +34,8 @@ class Probe : public eng::Component {
     void Posey() { ++posed; }
 };
 
-struct Warnings {
-    std::vector<std::string> lines;
-    int id;
-    Warnings() {
-        eng::setLogToStderr(false);
-        id = eng::addLogSink([this](eng::LogLevel l, std::string_view t) {
-            if (l == eng::LogLevel::Warning) lines.emplace_back(t);
-        });
-    }
-    ~Warnings() {
-        eng::removeLogSink(id);
-        eng::setLogToStderr(true);
-    }
-    int count(std::string_view part) const {
-        int n = 0;
-        for (auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
+/// Catches warnings (and errors) while it lives.
+using Warnings = LogCapture;
 
 class AnimTest : public ::testing::Test {
   protected:

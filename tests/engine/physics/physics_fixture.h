@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/log_capture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders2d.h"
@@ -29,20 +30,8 @@ class ContactLog : public eng::Component {
     }
 };
 
-struct Warnings {
-    std::vector<std::string> lines;
-    int id;
-    Warnings() {
-        eng::setLogToStderr(false);
-        id = eng::addLogSink([this](eng::LogLevel l, std::string_view t) {
-            if (l == eng::LogLevel::Warning) lines.emplace_back(t);
-        });
-    }
-    ~Warnings() {
-        eng::removeLogSink(id);
-        eng::setLogToStderr(true);
-    }
-};
+/// Catches warnings (and errors) while it lives.
+using Warnings = LogCapture;
 
 class PhysicsTest : public ::testing::Test {
   protected:
