@@ -146,13 +146,22 @@ void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas) {
     }
 }
 
+std::vector<Canvas*> rootCanvases() {
+    std::vector<Canvas*> out;
+    if (!Engine::exists()) return out;
+    for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>(0))) {
+        auto* c = static_cast<Canvas*>(comp);
+        // A nested canvas is laid out and drawn by the one above it.
+        if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
 void layoutCanvases() {
     if (!Engine::exists()) return;
     const Screen& screen = engine().screen;
-    for (Canvas* c : engine().findObjectsOfType<Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        // A nested canvas is laid out by the one above it.
-        if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;
+    for (Canvas* c : rootCanvases()) {
         float s = std::max(0.01f, std::isfinite(c->scaleFactor) ? c->scaleFactor : 1.0f);
         Transform& t = c->transform();
         if (t.position() != Vec3{0, 0, 0}) t.setPosition({0, 0, 0});
@@ -169,9 +178,7 @@ void layoutCanvases() {
 
 void buildCanvases(DrawList& out, RenderSystem& rs) {
     if (!Engine::exists()) return;
-    for (Canvas* c : engine().findObjectsOfType<Canvas>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;
+    for (Canvas* c : rootCanvases()) {
         for (auto& ref : c->graphics()) {
             Graphic* g = ref.get();
             if (g && g->isActiveAndEnabled()) g->build(out, rs, c->sortingOrder);

@@ -108,6 +108,10 @@ class AspectRatioFitter : public Component {
 };
 
 /// Lays out every canvas of the open scenes (the render system calls it).
+/// The enabled canvases on active objects that are not inside another canvas, in the order
+/// they were enabled. Found from the engine's list of enabled components, not a scene walk:
+/// layout, drawing and every pointer's cast ask for them each frame.
+std::vector<Canvas*> rootCanvases();
 void layoutCanvases();
 /// Lays out one object's children inside `parentRect` (its own space).
 void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas);

@@ -86,11 +86,7 @@ EventSystem* EventSystem::current() {
 void EventSystem::raycastAll(Vec2 screen, std::vector<RaycastHit>& out) const {
     out.clear();
     if (!Engine::exists()) return;
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : engine().findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() &&
-            !(c->gameObject().parent() && Canvas::of(*c->gameObject().parent())))
-            canvases.push_back(c);
+    std::vector<Canvas*> canvases = rootCanvases();
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder > b->sortingOrder;
     });
