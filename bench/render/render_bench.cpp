@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_canvas.h"
 #include "engine/render/ui_graphics.h"
+#include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -141,20 +142,19 @@ BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 // shaders, art and font, the scene, one frame.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        Engine e;
-        e.assets.setRoots({KC_RENDER_TEST_DATA});
-        e.screen.resize(1280, 720);
+        RuntimeOptions o;
+        o.contentRoots = {KC_RENDER_TEST_DATA};
+        o.scenes = {"render_demo.json"};
+        o.persistPreferences = false;
+        Runtime rt(std::move(o));
         HeadlessGraphics g;
         std::string err;
-        if (!g.setUp(e, 1280, 720, {RenderSystem::builtContentDir()}, {{0, "/dev/null"}}, 1.0 / 60,
-                     err)) {
-            state.SkipWithError(err.c_str());
+        if (!g.setUp(rt, {{0, "/dev/null"}}, 1.0 / 60, err) || !rt.start()) {
+            state.SkipWithError(err.empty() ? rt.error().c_str() : err.c_str());
             return;
         }
-        e.scenes.setBuildList({"render_demo.json"});
-        e.scenes.loadMainScene();
-        e.frame(1.0f / 60);
-        g.renderSystem().renderer()->finish();  // the frame is on screen once the GPU is done
+        rt.frame(1.0 / 60);
+        rt.render()->renderer()->finish();  // the frame is on screen once the GPU is done
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,38 +6,35 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/inspect.h"
+#include "engine/runtime/runtime.h"
 
 namespace eng {
 
-std::vector<std::string> readBuildList(Engine& e, const std::string& path) {
-    Json j = e.assets.readJson(path);
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
-        throw DataError(path, "/scenes", "a non-empty list of scene files");
-    std::vector<std::string> scenes;
-    for (size_t i = 0; i < j["scenes"].size(); ++i) {
-        const Json& s = j["scenes"][i];
-        if (!s.is_string()) throw DataError(path, "/scenes/" + std::to_string(i), "a scene file path");
-        if (e.assets.resolve(s.get<std::string>()).empty())
-            throw DataError(path, "/scenes/" + std::to_string(i), "an existing scene file, not \"" + s.get<std::string>() + "\"");
-        scenes.push_back(s.get<std::string>());
-    }
-    return scenes;
+HeadlessRunner::HeadlessRunner(Runtime& runtime, RunOptions options)
+    : rt_(runtime), o_(std::move(options)) {
+    rt_.setInputSource([this](Engine& e, double dt) {
+        status_ = script_ ? script_->beforeFrame(e, float(dt)) : ScriptPlayer::Status::Running;
+        return status_ != ScriptPlayer::Status::Failed;
+    });
 }
-
-HeadlessRunner::HeadlessRunner(Engine& e, RunOptions options) : e_(e), o_(std::move(options)) {}
 
 HeadlessRunner::~HeadlessRunner() {
     if (logSink_) removeLogSink(logSink_);
-    e_.traceSink = nullptr;
-    e_.scenes.onSceneEvent = nullptr;
-    e_.prefs.onWrite = nullptr;
+    Engine& e = rt_.engine();
+    e.traceSink = nullptr;
+    e.scenes.onSceneEvent = nullptr;
+    e.prefs.onWrite = nullptr;
+    rt_.setInputSource(nullptr);
 }
+
+Engine& HeadlessRunner::engine() { return rt_.engine(); }
 
 void HeadlessRunner::writeTrace(std::string_view event, Json fields) {
     if (!trace_.is_open()) return;
+    const Engine& e = rt_.engine();
     Json line = Json::object();
-    line["frame"] = e_.time.frameCount;
-    line["time"] = std::round(e_.time.time * 1e4) / 1e4;
+    line["frame"] = e.time.frameCount;
+    line["time"] = std::round(e.time.time * 1e4) / 1e4;
     line["event"] = event;
     for (auto& [k, v] : fields.items()) line[k] = v;
     trace_ << line.dump() << '\n';
@@ -51,11 +48,12 @@ void HeadlessRunner::openTrace() {
         logError("--trace: cannot write " + o_.tracePath);
         return;
     }
-    e_.traceSink = [this](std::string_view ev, Json f) { writeTrace(ev, std::move(f)); };
-    e_.scenes.onSceneEvent = [this](const char* ev, const std::string& scene) {
+    Engine& e = rt_.engine();
+    e.traceSink = [this](std::string_view ev, Json f) { writeTrace(ev, std::move(f)); };
+    e.scenes.onSceneEvent = [this](const char* ev, const std::string& scene) {
         writeTrace(std::string("scene.") + ev, {{"scene", scene}});
     };
-    e_.prefs.onWrite = [this](const std::string& key, std::optional<int> v) {
+    e.prefs.onWrite = [this](const std::string& key, std::optional<int> v) {
         if (v) writeTrace("pref.write", {{"key", key}, {"value", *v}});
         else writeTrace("pref.deleteAll", {});
     };
@@ -65,12 +63,6 @@ void HeadlessRunner::openTrace() {
 }
 
 int HeadlessRunner::start() {
-    e_.random.setSeed(o_.seed);
-    e_.screen.resize(o_.width, o_.height);
-    e_.app.isEditor = o_.editor;
-    std::vector<std::filesystem::path> roots(o_.contentRoots.begin(), o_.contentRoots.end());
-    e_.assets.setRoots(roots);
-    e_.prefs.setStorage(std::make_unique<FilePreferenceStorage>(o_.prefsPath.empty() ? defaultPreferencePath() : o_.prefsPath));
     if (!o_.scriptPath.empty()) {
         try {
             script_.emplace(loadScript(o_.scriptPath));
@@ -80,30 +72,18 @@ int HeadlessRunner::start() {
         }
     }
     openTrace();
-    try {
-        e_.scenes.setBuildList(readBuildList(e_, o_.buildList));
-    } catch (const DataError& err) {
-        error_ = err.what();
-        return RunStartFailed;
-    }
-    if (!e_.scenes.loadMainScene()) {
-        error_ = "the main scene did not load (see the errors above)";
+    if (!rt_.start()) {
+        error_ = rt_.error();
         return RunStartFailed;
     }
     return RunOk;
 }
 
 ScriptPlayer::Status HeadlessRunner::step() {
-    float dt = float(o_.frameTime);
-    e_.input.beginFrame();
-    ScriptPlayer::Status st = script_ ? script_->beforeFrame(e_, dt) : ScriptPlayer::Status::Running;
-    if (st == ScriptPlayer::Status::Failed) {
+    rt_.frame(o_.frameTime);
+    if (status_ == ScriptPlayer::Status::Failed)
         error_ = o_.scriptPath + ": " + script_->failure();
-        return st;
-    }
-    e_.frame(dt);
-    if (afterFrame) afterFrame(e_);
-    return st;
+    return status_;
 }
 
 int HeadlessRunner::run() {
@@ -118,9 +98,9 @@ int HeadlessRunner::run() {
             return RunStepFailed;
         }
         if (st == ScriptPlayer::Status::Done) break;
-        if (e_.app.quitRequested) break;
+        if (rt_.engine().app.quitRequested) break;
     }
-    if (o_.inspect) printInspect(e_, std::cout);
+    if (o_.inspect) printInspect(rt_.engine(), std::cout);
     writeTrace("run.end", {});
     return RunOk;
 }

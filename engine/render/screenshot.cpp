@@ -43,27 +43,41 @@ void ScreenshotTaker::beforeRun() {
     if (!done() && requests_[next_].time <= frameTime_ * 1.0001) rs_.requestRedraw();
 }
 
+void ScreenshotTaker::take(const ScreenshotRequest& r, Engine& e) {
+    GlRenderer* gl = rs_.renderer();
+    if (!gl) {
+        failures_.push_back(r.file + ": no renderer to take it with");
+        return;
+    }
+    Bitmap img = gl->readPixels();
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    if (writePng(r.file, img)) {
+        written_.push_back(r.file);
+        logMessage("screenshot at " + std::to_string(e.time.unscaledTime) + " s: " + r.file);
+    } else {
+        failures_.push_back(r.file + ": cannot be written");
+    }
+}
+
 void ScreenshotTaker::afterFrame(Engine& e) {
     // A little slack so a time that equals a frame boundary is taken at that frame.
     const double now = e.time.unscaledTime + frameTime_ * 1e-4;
-    GlRenderer* gl = rs_.renderer();
-    while (!done() && requests_[next_].time <= now) {
-        const ScreenshotRequest& r = requests_[next_++];
-        if (!gl) {
-            failures_.push_back(r.file + ": no renderer to take it with");
-            continue;
-        }
-        Bitmap img = gl->readPixels();
-        for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-        if (writePng(r.file, img)) {
-            written_.push_back(r.file);
-            logMessage("screenshot at " + std::to_string(e.time.unscaledTime) + " s: " + r.file);
-        } else {
-            failures_.push_back(r.file + ": cannot be written");
-        }
-    }
+    while (!done() && requests_[next_].time <= now) take(requests_[next_++], e);
     // The back buffer holds a frame only when it was drawn: ask for the one a shot needs.
     if (!done() && requests_[next_].time <= now + frameTime_) rs_.requestRedraw();
+}
+
+void ScreenshotTaker::finish(Engine& e) {
+    if (done()) return;
+    // The run ended first (its script was shorter): the last frame is what there is to see.
+    rs_.requestRedraw();
+    rs_.render();
+    while (!done()) {
+        const ScreenshotRequest& r = requests_[next_++];
+        logMessage("screenshot asked for at " + std::to_string(r.time) +
+                   " s, after the run's end: taking the last frame");
+        take(r, e);
+    }
 }
 
 }  // namespace eng

@@ -30,6 +30,9 @@ class ScreenshotTaker {
     /// next frame to be drawn when another shot falls due in it.
     void afterFrame(Engine& e);
 
+    /// After the run: shots asked for after its end are taken of the last frame.
+    void finish(Engine& e);
+
     bool done() const { return next_ >= requests_.size(); }
     /// The latest requested time (the run must last at least this long).
     double latestTime() const;
@@ -38,6 +41,8 @@ class ScreenshotTaker {
     const std::vector<std::string>& failures() const { return failures_; }
 
   private:
+    void take(const ScreenshotRequest& r, Engine& e);
+
     RenderSystem& rs_;
     std::vector<ScreenshotRequest> requests_;  // by time
     double frameTime_;

@@ -11,13 +11,13 @@ TEST(AudioOut, TheTestSceneBellIsInTheWrittenMix) {
     std::string wav = (wavDir / "run.wav").string();
     {
         test::AppRun app(wav);
-        app.options.buildList = "test_build.json";
+        app.settings.buildList = "test_build.json";
         app.options.seconds = 2;
         test::LogCapture quiet(eng::LogLevel::Error);
         std::string error;
         EXPECT_EQ(app.run(error), eng::RunOk) << error;
         EXPECT_TRUE(quiet.lines.empty()) << quiet.lines.front();
-        app.engine.scenes.unloadAll();
+        app.runtime.reset();  // the WAV file is complete once the output goes
     }
     eng::ClipRef clip = eng::AudioClip::load(wav, "run.wav");
     EXPECT_NEAR(clip->lengthSeconds(), 2.0, 0.05);

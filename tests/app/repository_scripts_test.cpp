@@ -7,7 +7,7 @@
 
 TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
     test::AppRun app;
-    app.options.buildList = "test_build.json";
+    app.settings.buildList = "test_build.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/scene_switch.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
@@ -24,7 +24,7 @@ TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
 
 TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
     test::AppRun app;
-    app.options.buildList = "test_build.json";
+    app.settings.buildList = "test_build.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/test_scene_tour.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
@@ -82,7 +82,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
 
 TEST(RepositoryScripts, TheSliceWonInTheEditorModeClapsAndGoesToItsSuccessScene) {
     test::AppRun app;
-    app.options.editor = true;
+    app.settings.editor = true;
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice_win.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;

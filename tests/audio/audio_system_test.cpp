@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/headless/runner.h"
+#include "engine/runtime/runtime.h"
 #include "tests/audio/audio_fixture.h"
 
 namespace test {
@@ -148,27 +149,31 @@ TEST_F(AudioSystemTest, PoolHandsOutUnderItsOwnContainerLastReturnedFirst) {
     (void)b;
 }
 
+// The audio library alone on the runtime, set up as the game sets it up.
+struct AudioOnly : eng::RuntimeModule {
+    void start(eng::Engine&) override { kc::audio::AudioSystem::Init(); }
+    void stop(eng::Engine&) override { kc::audio::AudioSystem::Shutdown(); }
+};
+
 // The whole start-up as the application does it: Init, then the runner opens the main scene,
 // whose components play from the moment they wake.
 TEST(AudioSystemRun, HeadlessTraceReadsLikeAStory) {
     if (!KC_HAVE_AUDIO_CONTENT) GTEST_SKIP() << "built without the generated sounds";
     const auto tracePath = uniqueTempPath("kc_audiolib_trace.jsonl");
     {
-        eng::AudioService service;
-        eng::Engine engine;
-        engine.addSystem(&service);
+        eng::RuntimeOptions settings;
+        settings.contentRoots = {KC_TEST_DATA, KC_AUDIO_CONTENT_DIR, KC_SOURCE_CONTENT_DIR};
+        settings.prefsPath = uniqueTempPath("kc_audiolib_prefs").string();
+        settings.loadArt = false;
+        settings.game = std::make_unique<AudioOnly>();
         eng::RunOptions o;
-        o.contentRoots = {KC_TEST_DATA, KC_AUDIO_CONTENT_DIR, KC_SOURCE_CONTENT_DIR};
         o.tracePath = tracePath.string();
         o.seconds = 2.5;
-        o.prefsPath = uniqueTempPath("kc_audiolib_prefs").string();
-        kc::audio::AudioSystem::Init();
-        eng::HeadlessRunner runner(engine, o);
+        auto runtime = std::make_unique<eng::Runtime>(std::move(settings));
+        eng::HeadlessRunner runner(*runtime, o);
         ASSERT_EQ(runner.run(), eng::RunOk) << runner.error();
-        EXPECT_EQ(engine.scenes.sceneAt(0)->find("__SOUND_INSTANCES")->childCount(), 257u);
-        kc::audio::AudioSystem::Shutdown();
-        engine.scenes.unloadAll();
-        engine.removeSystem(&service);
+        EXPECT_EQ(runtime->engine().scenes.sceneAt(0)->find("__SOUND_INSTANCES")->childCount(),
+                  257u);
     }
     std::ifstream in(tracePath);
     std::vector<eng::Json> plays;

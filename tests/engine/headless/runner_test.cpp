@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/headless/inspect.h"
 #include "engine/headless/runner.h"
+#include "engine/runtime/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -17,19 +18,27 @@ namespace {
 struct RunFixture {
     fs::path dir;
     eng::RunOptions o;
+    std::string buildList = "build.json";
     RunFixture() {
         dir = fs::temp_directory_path() /
               ("kc-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        o.contentRoots = {KC_TEST_DATA};
-        o.prefsPath = (dir / "prefs.json").string();
         o.tracePath = (dir / "trace.jsonl").string();
         eng::setLogToStderr(false);
     }
     ~RunFixture() {
         eng::setLogToStderr(true);
         fs::remove_all(dir);
+    }
+    /// The runtime a run drives: the test data, no art (nothing is drawn or laid out).
+    std::unique_ptr<eng::Runtime> runtime() const {
+        eng::RuntimeOptions r;
+        r.contentRoots = {KC_TEST_DATA};
+        r.buildList = buildList;
+        r.prefsPath = (dir / "prefs.json").string();
+        r.loadArt = false;
+        return std::make_unique<eng::Runtime>(std::move(r));
     }
     std::string script(const std::string& text) {
         auto p = dir / "script.json";
@@ -58,8 +67,8 @@ TEST(Runner, AScriptSwitchesScenesAndTheTraceShowsIt) {
     RunFixture f;
     f.o.scriptPath = std::string(KC_TEST_DATA) + "/scripts/scene_switch.json";
     {
-        eng::Engine e;
-        eng::HeadlessRunner runner(e, f.o);
+        auto rt = f.runtime();
+        eng::HeadlessRunner runner(*rt, f.o);
         ASSERT_EQ(runner.run(), eng::RunOk) << runner.error();
     }
     EXPECT_EQ(f.sceneEvents(),
@@ -69,8 +78,8 @@ TEST(Runner, AScriptSwitchesScenesAndTheTraceShowsIt) {
                                         "scene.activated main", "scene.loaded test_a", "scene.activated test_a"}));
     // Deterministic: the frame of each line is the same in a second run.
     auto first = f.trace();
-    eng::Engine e2;
-    eng::HeadlessRunner again(e2, f.o);
+    auto rt2 = f.runtime();
+    eng::HeadlessRunner again(*rt2, f.o);
     ASSERT_EQ(again.run(), eng::RunOk);
     EXPECT_EQ(f.trace(), first);
 }
@@ -93,8 +102,8 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
         SCOPED_TRACE(c.text);
         RunFixture f;
         f.script(c.text);
-        eng::Engine e;
-        eng::HeadlessRunner runner(e, f.o);
+        auto rt = f.runtime();
+        eng::HeadlessRunner runner(*rt, f.o);
         EXPECT_EQ(runner.run(), eng::RunScriptError);
         EXPECT_NE(runner.error().find(c.message), std::string::npos) << runner.error();
     }
@@ -103,8 +112,9 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
 TEST(Runner, AStepThatTimesOutEndsTheRunWithAClearMessage) {
     RunFixture f;
     f.script("{ \"steps\": [\n { \"waitScene\": \"test_a\" },\n { \"waitScene\": \"nowhere\", \"timeout\": 0.5 }\n] }");
-    eng::Engine e;
-    eng::HeadlessRunner runner(e, f.o);
+    auto rt = f.runtime();
+    eng::Engine& e = rt->engine();
+    eng::HeadlessRunner runner(*rt, f.o);
     EXPECT_EQ(runner.run(), eng::RunStepFailed);
     EXPECT_NE(runner.error().find("step 2 (line 3): scene \"nowhere\" did not open (gave up after 0.5 s)"),
               std::string::npos)
@@ -120,8 +130,9 @@ TEST(Runner, PointersDragAlongTheirPathAndKeysLastAFrame) {
         { "drag": { "path": [[0, 0], [100, 0], [100, 100]] }, "duration": 0.5, "pointer": 2 },
         { "key": "space" }
     ] })");
-    eng::Engine e;
-    eng::HeadlessRunner runner(e, f.o);
+    auto rt = f.runtime();
+    eng::Engine& e = rt->engine();
+    eng::HeadlessRunner runner(*rt, f.o);
     ASSERT_EQ(runner.start(), eng::RunOk);
     std::vector<eng::Vec2> seen;
     bool spaceSeen = false;
@@ -143,8 +154,9 @@ TEST(Runner, PointersDragAlongTheirPathAndKeysLastAFrame) {
 TEST(Runner, InspectListsObjectsComponentsAndFields) {
     RunFixture f;
     f.o.seconds = 0.05;
-    eng::Engine e;
-    eng::HeadlessRunner runner(e, f.o);
+    auto rt = f.runtime();
+    eng::Engine& e = rt->engine();
+    eng::HeadlessRunner runner(*rt, f.o);
     ASSERT_EQ(runner.start(), eng::RunOk);
     runner.step();
     runner.step();
@@ -156,9 +168,9 @@ TEST(Runner, InspectListsObjectsComponentsAndFields) {
 
 TEST(Runner, ABadBuildListStopsWithItsDataError) {
     RunFixture f;
-    f.o.buildList = "build_missing_scene.json";
-    eng::Engine e;
-    eng::HeadlessRunner runner(e, f.o);
+    f.buildList = "build_missing_scene.json";
+    auto rt = f.runtime();
+    eng::HeadlessRunner runner(*rt, f.o);
     EXPECT_EQ(runner.run(), eng::RunStartFailed);
     EXPECT_EQ(runner.error(), "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
 #include "tests/engine/render/render_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -207,25 +208,23 @@ TEST(RenderGolden, DemoSceneMatchesItsPictures) {
         const char* golden;
     } shots[] = {{640, 360, 0.5, "demo_640x360.png"}, {400, 400, 1.0, "demo_400x400.png"}};
     for (const Shot& s : shots) {
-        Engine e;
-        e.assets.setRoots({KC_RENDER_TEST_DATA});
-        e.screen.resize(s.w, s.h);
+        RuntimeOptions o;
+        o.contentRoots = {KC_RENDER_TEST_DATA};  // the art: this build's
+        o.scenes = {"render_demo.json"};
+        o.width = s.w;
+        o.height = s.h;
+        o.persistPreferences = false;
+        Runtime rt(std::move(o));
         fs::path out = ::test::uniqueTempPath(std::string("kc_") + s.golden);
         HeadlessGraphics g;
         std::string error;
-        ASSERT_TRUE(g.setUp(e, s.w, s.h, {RenderSystem::builtContentDir()},
-                            {{s.time, out.string()}}, 1.0 / 60, error))
-            << error;
-        e.scenes.setBuildList({"render_demo.json"});
-        ASSERT_TRUE(e.scenes.loadMainScene());
-        for (int i = 0; i < 120 && !g.allTaken(); ++i) {
-            e.frame(1.0f / 60);
-            g.afterFrame(e);
-        }
+        ASSERT_TRUE(g.setUp(rt, {{s.time, out.string()}}, 1.0 / 60, error)) << error;
+        ASSERT_TRUE(rt.start()) << rt.error();
+        for (int i = 0; i < 120 && !g.allTaken(); ++i) rt.frame(1.0 / 60);
         ASSERT_TRUE(g.allTaken());
         EXPECT_TRUE(g.failures().empty());
         // A typical scene is a handful of draw calls.
-        EXPECT_LE(g.renderSystem().stats().drawCalls, 12);
+        EXPECT_LE(rt.render()->stats().drawCalls, 12);
         fs::path golden = fs::path(KC_RENDER_GOLDEN) / s.golden;
         if (update) fs::copy_file(out, golden, fs::copy_options::overwrite_existing);
         Bitmap got = loadBitmap(out.string());

@@ -1,5 +1,5 @@
-// What the character tests share: an engine with physics (the world hit test), the animator
-// and the audio library on a silent service, the input manager in the main scene and one
+// What the character tests share: the game's runtime without art (physics is the world hit
+// test), the animator and the audio library on a silent output, the input manager in the main scene and one
 // content scene, driven frame by frame with the mouse or fingers. Frames last one physics
 // step, so each frame runs exactly one fixed update. The trace is kept in memory.
 #pragma once
@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_system.h"
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
+#include "engine/runtime/runtime.h"
+#include "game/game_module.h"
 #include "input/touch_input_manager.h"
 #include "tests/support/log_capture.h"
 
@@ -24,44 +22,45 @@ namespace test {
 struct CharacterWorld {
     static constexpr double kFrame = 0.02;
 
-    eng::AudioService audio;  // outlives the engine: sources leave it as scenes go
-    eng::Engine engine;
-    eng::PhysicsWorld physics{engine};
-    eng::AnimationSystem animation{engine};
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& engine;
     std::vector<eng::Json> trace;
     float pixelsPerUnit = 80;  // 720 pixels high over twice the camera's size
 
     /// Opens `scene` (content-relative) beside the test main scene; the camera's
     /// orthographic size gives the pixel scale.
-    explicit CharacterWorld(const std::string& scene, float orthographicSize = 4.5f) {
-        engine.addSystem(&audio);
-        engine.assets.setRoots({std::filesystem::path(__FILE__).parent_path() / "data",
-                                KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT});
-        engine.screen.resize(1280, 720);
+    explicit CharacterWorld(const std::string& scene, float orthographicSize = 4.5f)
+        : runtime(makeRuntime(scene)), engine(runtime->engine()) {
         engine.traceSink = [this](std::string_view ev, eng::Json f) {
             f["event"] = ev;
             trace.push_back(std::move(f));
         };
-        engine.random.setSeed(3);
         pixelsPerUnit = 360 / orthographicSize;
-        kc::audio::AudioSystem::Init();
-        engine.scenes.setBuildList({"main.json", scene, "step_first.json"});
-        engine.scenes.loadMainScene();
+        EXPECT_TRUE(runtime->start()) << runtime->error();
         engine.scenes.setActiveScene(engine.scenes.loadSceneNow(scene));
         frame();
     }
-    ~CharacterWorld() {
-        kc::audio::AudioSystem::Shutdown();
-        engine.scenes.unloadAll();
-        engine.processDestroyQueue();
-        engine.removeSystem(&audio);
+
+    static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene) {
+        eng::RuntimeOptions o;
+        o.contentRoots = {(std::filesystem::path(__FILE__).parent_path() / "data").string(),
+                          KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
+        o.scenes = {"main.json", scene, "step_first.json"};
+        o.persistPreferences = false;
+        o.seed = 3;
+        o.loadArt = false;  // the world hit test is physics'; nothing is drawn
+        o.game = std::make_unique<kc::GameModule>();
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
 
     template <class F>
     void frame(F&& input) {
-        engine.input.beginFrame();
-        input(engine.input);
-        engine.frame(kFrame);
+        runtime->setInputSource([&](eng::Engine& e, double) {
+            input(e.input);
+            return true;
+        });
+        runtime->frame(kFrame);
+        runtime->setInputSource(nullptr);
     }
     void frame() {
         frame([](eng::Input&) {});

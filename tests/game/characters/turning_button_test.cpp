@@ -9,6 +9,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/headless/runner.h"
+#include "engine/runtime/runtime.h"
+#include "game/game_module.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/game_state.h"
 #include "game/flow/persistent_data.h"
@@ -211,25 +213,18 @@ TEST(DialWound, TheWindTheDialScriptStartsTheGame) {
     std::filesystem::create_directories(dir);
     {
         test::LogCapture quiet(eng::LogLevel::Error);
-        eng::AudioService audio;
-        eng::Engine engine;
-        eng::PhysicsWorld physics{engine};
-        eng::AnimationSystem animation{engine};
-        engine.addSystem(&audio);
-        kc::audio::AudioSystem::Init();
+        eng::RuntimeOptions settings;
+        settings.contentRoots = {(std::filesystem::path(__FILE__).parent_path() / "data").string(),
+                                 KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
+        settings.buildList = "rewind_build.json";
+        settings.prefsPath = (dir / "prefs.json").string();
+        settings.game = std::make_unique<kc::GameModule>();
         eng::RunOptions options;
-        options.contentRoots = {(std::filesystem::path(__FILE__).parent_path() / "data").string(),
-                                KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
-        options.buildList = "rewind_build.json";
         options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/wind_the_dial.json";
-        options.prefsPath = (dir / "prefs.json").string();
         options.tracePath = (dir / "trace.jsonl").string();
-        eng::HeadlessRunner runner(engine, options);
+        auto runtime = std::make_unique<eng::Runtime>(std::move(settings));
+        eng::HeadlessRunner runner(*runtime, options);
         EXPECT_EQ(runner.run(), eng::RunOk) << runner.error();
-        kc::audio::AudioSystem::Shutdown();
-        engine.scenes.unloadAll();
-        engine.processDestroyQueue();
-        engine.removeSystem(&audio);
     }
     std::vector<std::string> story;
     std::ifstream in(dir / "trace.jsonl");

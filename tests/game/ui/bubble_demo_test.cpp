@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/headless/runner.h"
+#include "engine/runtime/runtime.h"
 #include "game/ui/bubble_demo.h"
 #include "tests/game/ui/bubble_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -13,23 +14,16 @@
 TEST(BubbleDemo, TappingABubbleButtonRunsItsActionInAScriptedRun) {
     const auto dir = test::uniqueTempPath("bubble-demo");
     std::filesystem::create_directories(dir);
-    eng::AudioService audio;
-    eng::Engine engine;
-    eng::AnimationSystem animation{engine};
-    eng::RenderSystem render;
-    engine.addSystem(&audio);
-    engine.addSystem(&render);
-    render.loadContent(eng::RenderSystem::builtContentDir());
-    eng::RenderSystem::provideScreenRects(engine);
-
+    eng::RuntimeOptions settings;
+    for (auto& r : test::bubbleContentRoots()) settings.contentRoots.push_back(r.string());
+    settings.buildList = "bubble_demo_build.json";
+    settings.prefsPath = (dir / "prefs.json").string();
     eng::RunOptions o;
-    for (auto& r : test::bubbleContentRoots()) o.contentRoots.push_back(r.string());
-    o.buildList = "bubble_demo_build.json";
     o.scriptPath = std::string(KC_TEST_DATA) + "/ui/tap_yes.json";
     o.tracePath = (dir / "trace.jsonl").string();
-    o.prefsPath = (dir / "prefs.json").string();
+    auto runtime = std::make_unique<eng::Runtime>(std::move(settings));
     {
-        eng::HeadlessRunner runner(engine, o);
+        eng::HeadlessRunner runner(*runtime, o);
         ASSERT_EQ(runner.run(), eng::RunOk) << runner.error();
     }
 
@@ -62,12 +56,9 @@ TEST(BubbleDemo, TappingABubbleButtonRunsItsActionInAScriptedRun) {
     EXPECT_NEAR(buttonDelays[1], 0.3, 1e-6);
     EXPECT_EQ(clips, (std::vector<std::string>{"voice/ready_to_cook.ogg", "voice/lets_cook.ogg"}));
 
-    auto* demo = engine.findObjectOfType<kc::BubbleDemo>();
+    auto* demo = runtime->engine().findObjectOfType<kc::BubbleDemo>();
     ASSERT_TRUE(demo);
     EXPECT_EQ(demo->chosen, 0);
-    engine.scenes.unloadAll();
-    engine.processDestroyQueue();
-    engine.removeSystem(&render);
-    engine.removeSystem(&audio);
+    runtime.reset();
     std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,4 @@
-// What the bubble tests share: an engine with the interface (art and font loaded, no GL),
+// What the bubble tests share: the runtime with the interface (art and font loaded, no GL),
 // the animator and the audio service (silent output, which still keeps sources' time), the
 // real bubble templates on a 1280 x 720 screen, and the trace caught in memory.
 #pragma once
@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animation_system.h"
-#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/render/ui_canvas.h"
 #include "engine/render/ui_graphics.h"
 #include "game/ui/bubble.h"
@@ -29,32 +28,26 @@ inline std::vector<std::filesystem::path> bubbleContentRoots() {
 struct BubbleWorld {
     static constexpr float kFrame = 1.0f / 64;  // exact in binary: times add up exactly
 
-    eng::AudioService audio;  // outlives the engine: sources leave it as scenes go
-    eng::Engine engine;
-    eng::AnimationSystem animation{engine};
-    eng::RenderSystem render;
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& engine;
     std::vector<eng::Json> trace;
 
-    explicit BubbleWorld(const std::string& mainScene = "scenes/bubble_stage.json") {
-        engine.addSystem(&audio);
-        engine.addSystem(&render);
-        engine.assets.setRoots(bubbleContentRoots());
-        engine.screen.resize(1280, 720);
-        render.loadContent(eng::RenderSystem::builtContentDir());
-        eng::RenderSystem::provideScreenRects(engine);
+    explicit BubbleWorld(const std::string& mainScene = "scenes/bubble_stage.json")
+        : runtime(makeRuntime(mainScene)), engine(runtime->engine()) {
         engine.input.setMousePresent(true);
         engine.traceSink = [this](std::string_view ev, eng::Json f) {
             f["event"] = ev;
             trace.push_back(std::move(f));
         };
-        engine.scenes.setBuildList({mainScene});
-        engine.scenes.loadMainScene();
+        EXPECT_TRUE(runtime->start()) << runtime->error();
     }
-    ~BubbleWorld() {
-        engine.scenes.unloadAll();
-        engine.processDestroyQueue();
-        engine.removeSystem(&render);
-        engine.removeSystem(&audio);
+
+    static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& mainScene) {
+        eng::RuntimeOptions o;
+        for (auto& r : bubbleContentRoots()) o.contentRoots.push_back(r.string());
+        o.scenes = {mainScene};
+        o.persistPreferences = false;
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
 
     kc::BubbleMessages& service() { return *kc::BubbleMessages::instance; }
@@ -63,10 +56,7 @@ struct BubbleWorld {
         return *service().gameObject().getComponent<kc::BubbleManager>();
     }
 
-    void frame() {
-        engine.input.beginFrame();
-        engine.frame(kFrame);
-    }
+    void frame() { runtime->frame(kFrame); }
     void run(double seconds) {
         for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) frame();
     }
@@ -93,13 +83,18 @@ struct BubbleWorld {
 
     /// A mouse click (press, then release in the next frame) at a screen point.
     void click(eng::Vec2 screen) {
-        engine.input.beginFrame();
-        engine.input.mouseMove(screen);
-        engine.input.mouseButtonEvent(0, true);
-        engine.frame(kFrame);
-        engine.input.beginFrame();
-        engine.input.mouseButtonEvent(0, false);
-        engine.frame(kFrame);
+        runtime->setInputSource([screen](eng::Engine& e, double) {
+            e.input.mouseMove(screen);
+            e.input.mouseButtonEvent(0, true);
+            return true;
+        });
+        runtime->frame(kFrame);
+        runtime->setInputSource([](eng::Engine& e, double) {
+            e.input.mouseButtonEvent(0, false);
+            return true;
+        });
+        runtime->frame(kFrame);
+        runtime->setInputSource(nullptr);
     }
     /// The centre of an interface object on screen.
     eng::Vec2 centreOf(eng::GameObject* obj) {
