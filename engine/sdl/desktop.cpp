@@ -101,8 +101,11 @@ int runDesktop(Runtime& rt, const DesktopOptions& o) {
             window->swap();
             if (first) {
                 first = false;
+                // For the developer only: a player's start prints nothing it does not need.
                 double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                logMessage("first frame presented after " + std::to_string(int(ms)) + " ms");
+                if (e.app.isEditor)
+                    logMessage("first frame presented after " + std::to_string(int(ms)) + " ms");
+                e.trace("frame.firstPresented", {{"ms", int(ms)}});
             }
         }
         // Cap to the target frame rate (vsync may be off, or the display faster).
