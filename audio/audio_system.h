@@ -3,9 +3,9 @@
 // its own ranges.
 //
 //   SoundInstance* s = AudioSystem::Play(ding, gameObject(), 1, 1);  // may be nullptr
-//   SoundInstance* loop = AudioSystem::PlayFollowing(hum, gameObject(), 0, 1);
-//   loop->normalizedVolume = 0.5f;    // steer while it plays
-//   AudioSystem::StopAndDestroy(loop);  // with the definition's fade-out
+//   SoundRef loop = AudioSystem::PlayFollowing(hum, gameObject(), 0, 1);  // kept: a SoundRef
+//   if (loop) loop->normalizedVolume = 0.5f;  // steer while it plays
+//   AudioSystem::StopAndDestroy(loop);        // with the definition's fade-out
 //
 // A request may be refused (audio off, no clips, dropped by the definition's repeat window):
 // it then returns nullptr and nothing plays; every caller must accept that. The owner is
@@ -24,6 +24,7 @@
 #include "audio/audio_system_state.h"
 #include "audio/sound_definition.h"
 #include "audio/sound_instance.h"
+#include "audio/sound_ref.h"
 
 namespace kc::audio {
 
@@ -61,6 +62,8 @@ public:
 
     /// Stops with the definition's fade-out; nullptr and ended instances are ignored.
     static void StopAndDestroy(SoundInstance* instance);
+    /// The same for a kept sound: nothing when it reads as none (refused, ended, reused).
+    static void StopAndDestroy(const SoundRef& sound) { StopAndDestroy(sound.get()); }
 };
 
 }  // namespace kc::audio

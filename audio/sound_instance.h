@@ -5,12 +5,14 @@
 // Lifetime: an instance is live from the play that returned it until its sound has ended,
 // its owner has gone or it was stopped; it then goes back to the pool and later serves other
 // sounds. A pointer kept past the end therefore points at an instance that may be playing
-// something else: callers that keep one set onDestroyed to drop it, and check isAlive().
+// something else: callers that keep one hold a SoundRef (sound_ref.h), which reads as none
+// once the sound has ended.
 //
 // After all other late updates of the frame, each live instance applies its volume, pitch and
 // position again, so game code may steer normalizedVolume and normalizedPitch while it plays.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "audio/sound_definition.h"
@@ -61,6 +63,9 @@ public:
 
     /// From the start of a play until the instance goes back to the pool.
     bool isAlive() const { return isAlive_; }
+    /// Bumped at every play and every end; a SoundRef compares it to tell one play of this
+    /// pooled instance from the next.
+    uint32_t generation() const { return generation_; }
     /// The application is paused or has lost focus (the audio system's one flag).
     bool isPaused() const;
 
@@ -70,6 +75,7 @@ public:
 private:
     friend struct SoundInstanceUtils;
     bool isAlive_ = false;
+    uint32_t generation_ = 1;
 };
 
 }  // namespace kc::audio

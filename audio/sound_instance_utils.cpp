@@ -147,6 +147,7 @@ SoundInstance* SoundInstanceUtils::Play(AudioSystemState* state,
         source.play(delay);
     else
         source.play();
+    ++inst->generation_;  // a new play: references to the instance's earlier ones read as none
     inst->isAlive_ = true;
     player.MarkPlayed(admission, now);
 
@@ -182,6 +183,7 @@ void SoundInstanceUtils::Destroy(SoundInstance* instance) {
         instance->onDestroyed = nullptr;
         callback();
     }
+    ++instance->generation_;
     instance->isAlive_ = false;
     eng::GameObject& obj = instance->gameObject();
     if (instance->state)

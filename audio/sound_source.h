@@ -6,12 +6,12 @@
 //
 // Other components on the object steer the sound through instance() (normalizedVolume,
 // normalizedPitch). instance() is nullptr when the play was refused and once the sound has
-// ended: the source lets go of the instance then, so it never steers a pooled instance that
-// has moved on to another sound.
+// ended, so the source never steers a pooled instance that has moved on to another sound.
 #pragma once
 
 #include "audio/sound_definition.h"
 #include "audio/sound_instance.h"
+#include "audio/sound_ref.h"
 #include "engine/core/component.h"
 
 namespace kc::audio {
@@ -33,7 +33,7 @@ public:
     void onDisable() override;
 
 private:
-    eng::Ref<SoundInstance> instance_;
+    SoundRef instance_{"instance"};  // runtime state, not a setting
 };
 
 }  // namespace kc::audio

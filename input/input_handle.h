@@ -4,6 +4,7 @@
 // and grab events. It is the argument of every pointer event.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -54,8 +55,15 @@ public:
     /// Any interface element at all under the pointer.
     bool IsOverUI() const;
     std::string ToString() const { return "Input " + std::to_string(inputId); }
+    /// Bumped by the manager each time the handle is handed out or released; an
+    /// InputHandleRef compares it to tell a press from a later one on the same handle.
+    uint32_t generation() const { return generation_; }
 
     void update() override;
+
+private:
+    friend class TouchInputManager;
+    uint32_t generation_ = 1;
 };
 
 namespace PointerUtils {

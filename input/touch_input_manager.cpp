@@ -226,6 +226,7 @@ void TouchInputManager::EnsureInput(int id) {
     InputHandle* h = obj->getComponent<InputHandle>();
     inputHandleIds.push_back(id);
     inputHandles[id] = h;
+    ++h->generation_;  // references to its earlier presses now read as none
     h->inputId = id;
     h->firstUpdateExecuted = false;
     h->forceReleased = false;
@@ -251,18 +252,19 @@ void TouchInputManager::EnsureNoInput(int id) {
 
 void TouchInputManager::DestroyInput(InputHandle* handle) {
     if (!handle) return;
-    startSequence(removeAtEndOfFrame(handle));
+    startSequence(removeAtEndOfFrame(*handle));
 }
 
-eng::Sequence TouchInputManager::removeAtEndOfFrame(eng::Ref<InputHandle> handle) {
+eng::Sequence TouchInputManager::removeAtEndOfFrame(InputHandleRef handle) {
     co_await eng::endOfFrame();
     InputHandle* h = handle.get();
-    if (!h) co_return;
+    if (!h) co_return;  // released already, maybe serving another pointer by now
     auto it = inputHandles.find(h->inputId);
     if (it == inputHandles.end() || it->second.get() != h) co_return;  // removed already
     auto pos = std::find(inputHandleIds.begin(), inputHandleIds.end(), h->inputId);
     if (pos != inputHandleIds.end()) inputHandleIds.erase(pos);
     inputHandles.erase(it);
+    ++h->generation_;
     instantiator.Destroy(&h->gameObject());
 }
 

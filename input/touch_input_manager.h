@@ -11,6 +11,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "input/input_handle.h"
+#include "input/input_handle_ref.h"
 #include "input/simple_game_object_pool.h"
 
 namespace kc {
@@ -104,7 +105,7 @@ public:
     void onDestroy() override;
 
 private:
-    eng::Sequence removeAtEndOfFrame(eng::Ref<InputHandle> handle);
+    eng::Sequence removeAtEndOfFrame(InputHandleRef handle);
 };
 
 /// When the world hit test lands on this object, `target` takes its place (none: no hit).

@@ -13,8 +13,6 @@ KC_REGISTER_COMPONENT(DwagonScript)
 void DwagonScript::describe(eng::Fields<DwagonScript>& f) {
     f.field("dragNim", &DwagonScript::dragNim)
         .field("fayaNim", &DwagonScript::fayaNim)
-        .field("activeHandle", &DwagonScript::activeHandle)
-        .field("activeInputId", &DwagonScript::activeInputId)
         .field("sound", &DwagonScript::sound);
     f.method("FAYA", &DwagonScript::FAYA)
         .method("StartFaya", &DwagonScript::StartFaya)
@@ -53,8 +51,8 @@ void DwagonScript::FAYA() {
 
 void DwagonScript::OnPointerDown(InputHandle& handle) {
     StartFaya();
-    activeHandle = &handle;
-    activeInputId = handle.inputId;
+    activeHandle = handle;
+    holding_ = true;
 }
 
 void DwagonScript::OnPointerUp(InputHandle&) {
@@ -62,12 +60,12 @@ void DwagonScript::OnPointerUp(InputHandle&) {
 }
 
 void DwagonScript::update() {
-    if (activeHandle.isNone() && activeInputId == -2) return;
+    if (!holding_) return;
+    // Lifted elsewhere, or the pooled handle already serves another press.
     const InputHandle* h = activeHandle.get();
-    // Lifted elsewhere, or the pooled handle already serves another pointer.
-    if (!h || h->inputId != activeInputId || !h->IsPointerPressed) {
-        activeHandle = nullptr;
-        activeInputId = -2;
+    if (!h || !h->IsPointerPressed) {
+        activeHandle.reset();
+        holding_ = false;
         StopFaya();
     }
 }

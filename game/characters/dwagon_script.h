@@ -2,14 +2,15 @@
 // is won. Its object is tagged "dwagon"; below it are two animators, the dragon's first and
 // the flame's second, both with the bool "faya"; the dragon's also has "ulti_faya".
 //
-// The press is tracked through the pressing InputHandle. Handles are pooled and go straight
-// back into service for the next pointer, so the handle's inputId is kept with it and a
-// handle that now serves another pointer counts as released.
+// The press is tracked through the pressing InputHandle, held by an InputHandleRef: handles
+// are pooled and go straight back into service for the next pointer, and the reference reads
+// as none once its handle was released, whichever pointer it serves now.
 #pragma once
 
 #include "audio/sound_definition.h"
 #include "engine/core/component.h"
 #include "input/input_handle.h"
+#include "input/input_handle_ref.h"
 #include "input/pointer_events.h"
 
 namespace eng {
@@ -28,8 +29,7 @@ public:
 
     eng::Ref<eng::Animator> dragNim;              // found on the first frame
     eng::Ref<eng::Animator> fayaNim;              // found on the first frame
-    eng::Ref<InputHandle> activeHandle;           // the pointer holding the dragon, while held
-    int activeInputId = -2;                       // which pointer activeHandle served when pressed
+    InputHandleRef activeHandle{"activeHandle"};  // the pointer holding the dragon (state)
     eng::AssetRef<audio::SoundDefinition> sound;  // the fire, played at each press
 
     static void describe(eng::Fields<DwagonScript>& f);
@@ -43,6 +43,9 @@ public:
     void OnPointerUp(InputHandle& handle) override;
     void start() override;
     void update() override;
+
+private:
+    bool holding_ = false;  // a press began here and its end has not been seen yet
 };
 
 }  // namespace kc

@@ -63,29 +63,33 @@ TEST_F(Dragons, FireWhileHeldWithASoundAtEachPress) {
     EXPECT_EQ(dragon().fayaNim->currentStateName(), "out");
 }
 
-// However the holding pointer goes away, the fire stops in that frame: lifted off the
-// dragon's outline (no up event reaches the dragon), or the pooled handle handed at once to
-// another pointer.
+// However the holding pointer goes away, the fire stops: lifted off the dragon's outline (no
+// up event reaches the dragon), or let go while the dragon was disabled and its pooled handle
+// handed to the same finger pressing again elsewhere (same handle, same finger id, pressed).
 TEST_F(Dragons, FireStopsWhenTheHoldingPointerLetsGoElsewhere) {
     struct Case {
         const char* what;
-        bool otherFingerTakesOver;
-    } cases[] = {{"lifted off the outline", false}, {"handle reused by another finger", true}};
+        bool handleReused;
+    } cases[] = {{"lifted off the outline", false}, {"handle reused by a new press", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         world.touch(0, TouchPhase::Began, on("Left"));
         ASSERT_TRUE(faya());
         world.touch(0, TouchPhase::Moved, world.px(0, 0));
         EXPECT_TRUE(faya()) << "still held";
-        if (c.otherFingerTakesOver) {
-            kc::InputHandle* held = dragon().activeHandle.get();
+        if (c.handleReused) {
+            const kc::InputHandle* held = dragon().activeHandle.get();
             ASSERT_NE(held, nullptr);
-            // The pool hands the same handle to the next pointer while it is still pressed:
-            // only the pointer id tells them apart.
-            held->inputId = 7;
-            dragon().update();
+            dragon().setEnabled(false);
+            world.touch(0, TouchPhase::Ended, world.px(0, 0));
+            world.frame();  // released: the handle goes back to the pool
+            world.touch(0, TouchPhase::Began, world.px(0, 0));
+            ASSERT_EQ(kc::TouchInputManager::instance->GetInputHandleByFingerId(0), held)
+                << "the pool hands the same handle out again";
+            EXPECT_EQ(dragon().activeHandle.get(), nullptr);
+            dragon().setEnabled(true);
+            world.frame();
             EXPECT_FALSE(faya());
-            held->inputId = 0;
             world.touch(0, TouchPhase::Ended, world.px(0, 0));
             world.frame();
         } else {
