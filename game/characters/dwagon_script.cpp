@@ -1,7 +1,5 @@
 #include "game/characters/dwagon_script.h"
 
-#include <vector>
-
 #include "audio/audio_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -20,14 +18,16 @@ void DwagonScript::describe(eng::Fields<DwagonScript>& f) {
 }
 
 void DwagonScript::start() {
-    std::vector<eng::Animator*> found;
-    gameObject().getComponentsInChildren(found);
-    dragNim = found.size() > 0 ? found[0] : nullptr;
-    fayaNim = found.size() > 1 ? found[1] : nullptr;
-    if (found.size() < 2)
-        eng::logWarning(describeSelf() + ": expected two animators (the dragon's, then the " +
-                        "flame's) on the dragon or below it, found " +
-                        std::to_string(found.size()));
+    const struct {
+        const char* field;
+        const eng::Ref<eng::Animator>& ref;
+        const char* what;
+    } named[] = {{"dragNim", dragNim, "the dragon's animator"},
+                 {"fayaNim", fayaNim, "the flame's animator"}};
+    for (const auto& n : named)
+        if (!n.ref.get())
+            eng::logWarning(describeSelf() + ": field \"" + n.field + "\" must name " + n.what +
+                            "; that part of the fire will not show");
 }
 
 void DwagonScript::StartFaya() {

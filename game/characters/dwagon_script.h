@@ -1,6 +1,8 @@
 // A dragon that breathes fire while a finger holds it, and its big flame when the step's task
-// is won. Its object is tagged "dwagon"; below it are two animators, the dragon's first and
-// the flame's second, both with the bool "faya"; the dragon's also has "ulti_faya".
+// is won. Its object is tagged "dwagon". The scene (or template) names its two animators,
+// the dragon's (`dragNim`) and the flame's (`fayaNim`), both with the bool "faya"; the
+// dragon's also has "ulti_faya". Named, they cannot swap when the dragon gains another
+// animator or its children are reordered.
 //
 // The press is tracked through the pressing InputHandle, held by an InputHandleRef: handles
 // are pooled and go straight back into service for the next pointer, and the reference reads
@@ -27,8 +29,8 @@ public:
     /// The tag that the step state looks for to call FAYA() on success.
     static constexpr const char* kTag = "dwagon";
 
-    eng::Ref<eng::Animator> dragNim;              // found on the first frame
-    eng::Ref<eng::Animator> fayaNim;              // found on the first frame
+    eng::Ref<eng::Animator> dragNim;              // the dragon's animator, set in the scene
+    eng::Ref<eng::Animator> fayaNim;              // the flame's animator, set in the scene
     InputHandleRef activeHandle{"activeHandle"};  // the pointer holding the dragon (state)
     eng::AssetRef<audio::SoundDefinition> sound;  // the fire, played at each press
 
@@ -41,6 +43,7 @@ public:
 
     void OnPointerDown(InputHandle& handle) override;
     void OnPointerUp(InputHandle& handle) override;
+    /// Warns once for each animator the scene did not name; the fire goes on without it.
     void start() override;
     void update() override;
 

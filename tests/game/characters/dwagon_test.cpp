@@ -9,6 +9,7 @@
 #include "game/characters/fire_button_random.h"
 #include "game/characters/fire_human_animator_script.h"
 #include "tests/game/characters/character_world.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Dragons : ::testing::Test {
     }
 };
 
-TEST_F(Dragons, TheyFindTheirOwnAnimatorFirstAndTheFlameSecond) {
+TEST_F(Dragons, TheTemplateNamesTheDragonsOwnAnimatorAndTheFlames) {
     for (const char* name : {"Left", "Right"}) {
         EXPECT_EQ(dragon(name).dragNim.get(),
                   world.engine.find(name)->getComponent<eng::Animator>());
@@ -39,6 +40,42 @@ TEST_F(Dragons, TheyFindTheirOwnAnimatorFirstAndTheFlameSecond) {
                   world.engine.find(name)->find("Flame")->getComponent<eng::Animator>());
     }
     EXPECT_EQ(world.engine.findAllWithTag(kc::DwagonScript::kTag).size(), 2u);
+}
+
+// An animator the scene leaves unnamed is said once, by component and field, on the first
+// frame; the dragon still plays through the other one and its sound, and nothing breaks.
+TEST(DragonsUnnamed, EachMissingAnimatorIsWarnedOnceAndTheRestStillWorks) {
+    test::LogCapture log;
+    test::CharacterWorld world{"unnamed_dwagons.json"};
+    world.frames(3);
+    struct Case {
+        const char* warning;
+        size_t times;
+    } cases[] = {
+        {"DwagonScript on 'Half': field \"fayaNim\" must name the flame's animator", 1},
+        {"DwagonScript on 'Half': field \"dragNim\"", 0},
+        {"DwagonScript on 'Bare': field \"dragNim\" must name the dragon's animator", 1},
+        {"DwagonScript on 'Bare': field \"fayaNim\" must name the flame's animator", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(log.count(c.warning), c.times) << c.warning;
+
+    auto& half = *world.engine.find("Half")->getComponent<kc::DwagonScript>();
+    auto& flame = *world.engine.find("Half/Flame")->getComponent<eng::Animator>();
+    ASSERT_NE(half.dragNim.get(), nullptr);
+    EXPECT_EQ(half.fayaNim.get(), nullptr);
+    for (const char* name : {"Half", "Bare"}) {
+        const eng::Vec3 p = world.engine.find(name)->transform().position();
+        world.touch(0, eng::TouchPhase::Began, world.px(p.x, p.y));
+        world.touch(0, eng::TouchPhase::Ended, world.px(p.x, p.y));
+        world.frame();
+    }
+    EXPECT_EQ(world.countEvents("sound.play", "dragon_fire"), 1u);
+    EXPECT_EQ(world.countEvents("sound.refused"), 1u) << "the bare one, pressed, has no sound";
+    EXPECT_FALSE(flame.getBool("faya")) << "an unnamed flame is left alone";
+    half.FAYA();
+    world.engine.find("Bare")->getComponent<kc::DwagonScript>()->FAYA();
+    EXPECT_TRUE(half.dragNim->getBool("ulti_faya"));
+    EXPECT_FALSE(flame.getBool("faya"));
 }
 
 TEST_F(Dragons, FireWhileHeldWithASoundAtEachPress) {
