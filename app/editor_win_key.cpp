@@ -1,4 +1,5 @@
 // In the editor mode, a key wins the open recipe step (for trying the flow by hand).
+#include "app/app_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/flow/step_state.h"
@@ -19,6 +20,8 @@ public:
     }
 };
 
-KC_REGISTER_COMPONENT(EditorWinKey)
+void registerEditorWinKey(eng::TypeRegistry& registry) {
+    eng::registerComponents<EditorWinKey>(registry);
+}
 
 }  // namespace app

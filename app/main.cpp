@@ -8,7 +8,11 @@
 #include <iostream>
 #include <string>
 
+#include "app/app_types.h"
+#include "audio/audio_library_registration.h"
+#include "engine/anim/anim_registration.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/audio_registration.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
 #include "audio/audio_system.h"
@@ -16,7 +20,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_registration.h"
+#include "game/game_registration.h"
+#include "input/input_registration.h"
 #include "engine/sdl/desktop.h"
 
 namespace {
@@ -104,6 +112,17 @@ int main(int argc, char** argv) {
     }
     if (contentDirs.empty()) contentDirs = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
     o.contentRoots = contentDirs;
+
+    // Every type scene data may name, before anything loads.
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerPhysicsTypes(types);
+    eng::registerAnimTypes(types);
+    eng::registerRenderTypes(types);
+    eng::registerAudioTypes(types);
+    kc::registerInputTypes(types);
+    kc::audio::registerAudioLibraryTypes(types);
+    kc::registerGameTypes(types);
+    app::registerAppTypes(types);
 
     // The audio service outlives the engine: sources unregister from it as scenes go.
     eng::AudioService audio;

@@ -4,8 +4,6 @@
 
 #include "audio/sound_definition_player.h"
 
-KC_REGISTER_ASSET(kc::audio::SoundDefinition)
-
 namespace kc::audio {
 
 namespace {

@@ -6,8 +6,6 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT(SoundDefinitionPlayer)
-
 void SoundDefinitionPlayer::describe(eng::Fields<SoundDefinitionPlayer>& f) {
     f.field("definition", &SoundDefinitionPlayer::definition)
         .field("lastPlayedClip", &SoundDefinitionPlayer::lastPlayedClip)

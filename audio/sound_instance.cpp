@@ -6,8 +6,6 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT_ORDER(SoundInstance, SoundInstance::kExecutionOrder)
-
 void SoundInstance::describe(eng::Fields<SoundInstance>& f) {
     f.field("audioSource", &SoundInstance::audioSource)
         .field("keepAliveWhenPaused", &SoundInstance::keepAliveWhenPaused)

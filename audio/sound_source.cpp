@@ -4,8 +4,6 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT(SoundSource)
-
 void SoundSource::describe(eng::Fields<SoundSource>& f) {
     f.field("soundDefinition", &SoundSource::soundDefinition)
         .field("startVolume", &SoundSource::startVolume)

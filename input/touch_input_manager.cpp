@@ -8,10 +8,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(TouchInputManager)
-KC_REGISTER_COMPONENT(InputRedirect)
-KC_REGISTER_COMPONENT(InputManagerEventTest)
-
 eng::Ref<TouchInputManager> TouchInputManager::instance;
 Plane TouchInputManager::inputPlane;
 TouchInputManager::ListenerList TouchInputManager::OnPointerClick, TouchInputManager::OnPointerDown,

@@ -124,8 +124,11 @@ BENCHMARK(BM_Load500ObjectSceneFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-KC_REGISTER_COMPONENT(Spin)
-KC_REGISTER_COMPONENT(Count)
-KC_REGISTER_COMPONENT(Still)
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::registerComponents<Spin, Count, Still>(eng::TypeRegistry::get());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(AnimationClip)
-
 void AnimationClip::describe(Fields<AnimationClip>& f) {
     f.field("length", &AnimationClip::length)
         .field("curves", &AnimationClip::curves)

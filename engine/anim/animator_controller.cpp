@@ -4,8 +4,6 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(AnimatorController)
-
 void AnimatorController::describe(Fields<AnimatorController>& f) {
     f.field("parameters", &AnimatorController::parameters)
         .field("layers", &AnimatorController::layers);

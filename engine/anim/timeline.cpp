@@ -5,8 +5,6 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(TimelineAsset)
-
 void TimelineAsset::describe(Fields<TimelineAsset>& f) {
     f.field("duration", &TimelineAsset::duration).field("tracks", &TimelineAsset::tracks);
 }

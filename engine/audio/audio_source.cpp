@@ -5,9 +5,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(AudioSource)
-KC_REGISTER_COMPONENT(AudioListener)
-
 void AudioSource::describe(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)

@@ -6,8 +6,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(Camera)
-
 void Camera::describe(Fields<Camera>& f) {
     f.field("orthographicSize", &Camera::orthographicSize)
         .field("rect", &Camera::rect)
@@ -39,7 +37,7 @@ OrthoCamera Camera::view() const {
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     if (!Engine::exists()) return out;
-    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>()))
         out.push_back(static_cast<Camera*>(c));
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -48,7 +46,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
-    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>()))
         if (c->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(c);
     return nullptr;
 }

@@ -5,8 +5,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(ParticleSystem)
-
 // Data: {"type": "ParticleSystem", "settings": {"ratePerSecond": 20, ...}, ...}.
 void ParticleSystem::describe(Fields<ParticleSystem>& f) {
     f.field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -6,9 +6,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(SpriteRenderer)
-KC_REGISTER_COMPONENT(SpriteMask)
-
 void FieldTraits<SpriteName>::load(const Json& j, SpriteName& v, LoadContext& c,
                                    const std::string& p) {
     if (j.is_null()) {

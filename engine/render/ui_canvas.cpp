@@ -9,10 +9,6 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Canvas)
-KC_REGISTER_COMPONENT(RectTransform)
-KC_REGISTER_COMPONENT(AspectRatioFitter)
-
 void Canvas::describe(Fields<Canvas>& f) {
     f.field("sortingOrder", &Canvas::sortingOrder).field("scaleFactor", &Canvas::scaleFactor);
 }
@@ -149,7 +145,7 @@ void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas) {
 std::vector<Canvas*> rootCanvases() {
     std::vector<Canvas*> out;
     if (!Engine::exists()) return out;
-    for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>(0))) {
+    for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>())) {
         auto* c = static_cast<Canvas*>(comp);
         // A nested canvas is laid out and drawn by the one above it.
         if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;

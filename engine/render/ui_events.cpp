@@ -8,9 +8,6 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Button)
-KC_REGISTER_COMPONENT(EventSystem)
-
 template <class T>
 T* findHandlerInParents(GameObject* obj, GameObject** owner) {
     for (GameObject* o = obj; o; o = o->parent()) {
@@ -79,7 +76,7 @@ void Button::onPointerClick(const PointerEventData&) {
 
 EventSystem* EventSystem::current() {
     if (!Engine::exists()) return nullptr;
-    const auto& live = engine().enabledComponents(componentTypeInfo<EventSystem>(0));
+    const auto& live = engine().enabledComponents(componentTypeInfo<EventSystem>());
     return live.empty() ? nullptr : static_cast<EventSystem*>(live.front());
 }
 

@@ -10,9 +10,6 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Image)
-KC_REGISTER_COMPONENT(Text)
-
 RectTransform* Graphic::rectTransform() const {
     return gameObject().getComponent<RectTransform>();
 }

@@ -7,9 +7,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(DringSpawner)
-KC_REGISTER_COMPONENT(DringScript)
-
 void DringSpawner::describe(eng::Fields<DringSpawner>& f) {
     f.field("timeUntilNextSpawn", &DringSpawner::timeUntilNextSpawn)
         .field("timeInterval", &DringSpawner::timeInterval)

@@ -8,8 +8,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(DwagonScript)
-
 void DwagonScript::describe(eng::Fields<DwagonScript>& f) {
     f.field("dragNim", &DwagonScript::dragNim)
         .field("fayaNim", &DwagonScript::fayaNim)

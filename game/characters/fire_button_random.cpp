@@ -7,8 +7,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(FireButtonRandom)
-
 void FireButtonRandom::describe(eng::Fields<FireButtonRandom>& f) {
     f.field("myFire", &FireButtonRandom::myFire)
         .field("fireAnim", &FireButtonRandom::fireAnim)

@@ -15,8 +15,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(TurningButtonScript)
-
 namespace {
 constexpr float kRad2Deg = 57.29578f;
 }

@@ -13,7 +13,7 @@
 namespace kc {
 
 class GameSceneManager : public eng::Component {
-    KC_COMPONENT(GameSceneManager)
+    KC_COMPONENT_ORDER(GameSceneManager, 300)
 public:
     /// The live manager (a weak handle: none once its scene is gone).
     static eng::Ref<GameSceneManager> instance;

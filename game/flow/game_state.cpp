@@ -8,11 +8,7 @@
 
 namespace kc {
 
-KC_REGISTER_ASSET(RecipeStep)
-KC_REGISTER_ASSET(RecipeSteps)
-
 eng::Ref<GameState> GameState::instance;
-KC_REGISTER_COMPONENT(GameState)
 
 std::string RecipeStep::SceneNameFor(const std::string& assetName) {
     size_t first = assetName.find('.');

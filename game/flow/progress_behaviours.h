@@ -14,7 +14,7 @@ namespace kc {
 /// Own FinishState.isFinished = every active listed object is finished (true with none
 /// active). Runs after the default-order task components.
 class CheckIfAllFinished : public eng::Component {
-    KC_COMPONENT(CheckIfAllFinished)
+    KC_COMPONENT_ORDER(CheckIfAllFinished, 1)
 public:
     std::vector<eng::Ref<eng::GameObject>> finishableObjects;
     static void describe(eng::Fields<CheckIfAllFinished>& f) {
@@ -25,7 +25,7 @@ public:
 
 /// Own StartState.hasStarted = some active listed object has started.
 class CheckIfAnyStarted : public eng::Component {
-    KC_COMPONENT(CheckIfAnyStarted)
+    KC_COMPONENT_ORDER(CheckIfAnyStarted, 1)
 public:
     std::vector<eng::Ref<eng::GameObject>> startableObjects;
     static void describe(eng::Fields<CheckIfAnyStarted>& f) {

@@ -19,11 +19,6 @@ constexpr const char* kDragonTag = "dwagon";
 constexpr const char* kDragonMethod = "FAYA";
 }  // namespace
 
-KC_REGISTER_COMPONENT(StartState)
-KC_REGISTER_COMPONENT(FinishState)
-KC_REGISTER_COMPONENT(GoodJobHands)
-KC_REGISTER_COMPONENT(StepState)
-
 eng::Ref<StepState> StepState::instance;
 
 void GoodJobHands::start() {

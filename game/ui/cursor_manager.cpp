@@ -12,7 +12,6 @@ namespace kc {
 
 // Late in the frame, one slot before the default: by then every handle has settled what it
 // is over and holds this frame.
-KC_REGISTER_COMPONENT_ORDER(CursorManager, -1)
 
 eng::Ref<CursorManager> CursorManager::instance;
 

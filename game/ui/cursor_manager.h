@@ -28,7 +28,7 @@ struct CursorDef {
 };
 
 class CursorManager : public eng::Component {
-    KC_COMPONENT(CursorManager)
+    KC_COMPONENT_ORDER(CursorManager, -1)
 public:
     CursorDef normalCursor;          // over nothing
     CursorDef pointerCursor;         // over something that reacts, button up

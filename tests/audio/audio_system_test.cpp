@@ -23,7 +23,9 @@ public:
         kc::audio::AudioSystem::Play(sound, gameObject(), 1, 1);
     }
 };
-KC_REGISTER_COMPONENT(RingEverySecond)
+void registerRingEverySecond(eng::TypeRegistry& registry) {
+    eng::registerComponents<RingEverySecond>(registry);
+}
 
 namespace {
 

@@ -40,14 +40,14 @@ public:
 
 /// Runs early, like the input handles.
 class EarlyRecorder : public Recorder {
-    KC_COMPONENT(EarlyRecorder)
+    KC_COMPONENT_ORDER(EarlyRecorder, -1000000)
 public:
     static void describe(eng::Fields<EarlyRecorder>& f) { f.field("label", &EarlyRecorder::label); }
 };
 
 /// Runs late, like the scene manager.
 class LateRecorder : public Recorder {
-    KC_COMPONENT(LateRecorder)
+    KC_COMPONENT_ORDER(LateRecorder, 300)
 public:
     static void describe(eng::Fields<LateRecorder>& f) { f.field("label", &LateRecorder::label); }
 };
@@ -117,6 +117,9 @@ struct EngineFixture {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }
 };
+
+/// The test components and asset, for scene data (test_main.cpp calls it).
+void registerTestTypes(eng::TypeRegistry& registry);
 
 }  // namespace test
 

@@ -45,6 +45,8 @@ private:
     bool switching_ = false;
 };
 
-KC_REGISTER_COMPONENT(SwitchAfter)
+void registerSwitchAfter(eng::TypeRegistry& registry) {
+    eng::registerComponents<SwitchAfter>(registry);
+}
 
 }  // namespace test

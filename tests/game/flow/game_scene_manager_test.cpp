@@ -19,8 +19,6 @@ public:
     static void describe(eng::Fields<AskEveryFrame>& f) { f.field("scene", &AskEveryFrame::scene); }
     void update() override { GameSceneManager::instance->LoadScene(scene); }
 };
-KC_REGISTER_COMPONENT(AskEveryFrame)
-
 struct Flow {
     eng::Engine e;
     std::vector<std::string> events;
@@ -41,6 +39,12 @@ struct Flow {
 };
 
 }  // namespace
+
+namespace test {
+void registerAskEveryFrame(eng::TypeRegistry& registry) {
+    eng::registerComponents<AskEveryFrame>(registry);
+}
+}  // namespace test
 
 TEST(GameSceneNames, UnderscoresAndNumbers) {
     const std::pair<GameScene, const char*> cases[] = {

@@ -1,0 +1,15 @@
+// The test-scene components compiled into the executable, made known to scene data by name.
+#pragma once
+
+#include "engine/core/type_info.h"
+
+namespace app {
+
+void registerAppTypes(eng::TypeRegistry& registry);
+
+// Each component's own file adds it (the classes live only in their .cpp).
+void registerTestSceneSwitch(eng::TypeRegistry& registry);
+void registerTestDragToy(eng::TypeRegistry& registry);
+void registerEditorWinKey(eng::TypeRegistry& registry);
+
+}  // namespace app
