@@ -10,7 +10,7 @@ class EditorWinKey : public eng::Component {
     KC_COMPONENT(EditorWinKey)
 public:
     std::string key = "w";
-    static void describe(eng::Fields<EditorWinKey>& f) { f.field("key", &EditorWinKey::key); }
+    static void describe(eng::Fields<EditorWinKey>& f) { KC_FIELDS(f, key); }
 
     void update() override {
         eng::Engine& e = eng::engine();

@@ -11,7 +11,7 @@ class TestDragToy : public eng::Component, public kc::ICustomPointerGrabEvent, p
     KC_COMPONENT(TestDragToy)
 public:
     float pressedScale = 1.15f;
-    static void describe(eng::Fields<TestDragToy>& f) { f.field("pressedScale", &TestDragToy::pressedScale); }
+    static void describe(eng::Fields<TestDragToy>& f) { KC_FIELDS(f, pressedScale); }
 
     void awake() override { restScale_ = transform().localScale(); }
     void OnPointerDown(kc::InputHandle&) override {

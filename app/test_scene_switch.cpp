@@ -16,10 +16,7 @@ public:
     std::string key;  // a key that switches, e.g. "space"; empty: none
 
     static void describe(eng::Fields<TestSceneSwitch>& f) {
-        f.field("nextScene", &TestSceneSwitch::nextScene)
-            .field("afterSeconds", &TestSceneSwitch::afterSeconds)
-            .field("onPress", &TestSceneSwitch::onPress)
-            .field("key", &TestSceneSwitch::key);
+        KC_FIELDS(f, nextScene, afterSeconds, onPress, key);
     }
 
     void start() override { began_ = eng::engine().time.time; }

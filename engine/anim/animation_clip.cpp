@@ -8,9 +8,7 @@
 namespace eng {
 
 void AnimationClip::describe(Fields<AnimationClip>& f) {
-    f.field("length", &AnimationClip::length)
-        .field("curves", &AnimationClip::curves)
-        .field("events", &AnimationClip::events);
+    KC_FIELDS(f, length, curves, events);
 }
 
 float AnimationClip::duration() const {

@@ -5,8 +5,7 @@
 namespace eng {
 
 void AnimatorController::describe(Fields<AnimatorController>& f) {
-    f.field("parameters", &AnimatorController::parameters)
-        .field("layers", &AnimatorController::layers);
+    KC_FIELDS(f, parameters, layers);
 }
 
 int AnimatorLayer::stateIndex(std::string_view state) const {

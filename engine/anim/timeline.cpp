@@ -6,7 +6,7 @@
 namespace eng {
 
 void TimelineAsset::describe(Fields<TimelineAsset>& f) {
-    f.field("duration", &TimelineAsset::duration).field("tracks", &TimelineAsset::tracks);
+    KC_FIELDS(f, duration, tracks);
 }
 
 double TimelineClip::length() const {

@@ -7,14 +7,8 @@
 namespace eng {
 
 void Camera::describe(Fields<Camera>& f) {
-    f.field("orthographicSize", &Camera::orthographicSize)
-        .field("rect", &Camera::rect)
-        .field("depth", &Camera::depth)
-        .field("clearFlags", &Camera::clearFlags)
-        .field("backgroundColor", &Camera::backgroundColor)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane);
+    KC_FIELDS(f, orthographicSize, rect, depth, clearFlags, backgroundColor, cullingMask,
+              nearClipPlane, farClipPlane);
 }
 
 Vec2 Camera::screenSize() const {

@@ -10,7 +10,7 @@
 namespace eng::ui {
 
 void Canvas::describe(Fields<Canvas>& f) {
-    f.field("sortingOrder", &Canvas::sortingOrder).field("scaleFactor", &Canvas::scaleFactor);
+    KC_FIELDS(f, sortingOrder, scaleFactor);
 }
 
 Canvas* Canvas::of(const GameObject& obj) {
@@ -18,11 +18,7 @@ Canvas* Canvas::of(const GameObject& obj) {
 }
 
 void RectTransform::describe(Fields<RectTransform>& f) {
-    f.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+    KC_FIELDS(f, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 void RectTransform::setAnchors(const RectAnchors& a) {
@@ -72,8 +68,7 @@ bool RectTransform::containsScreenPoint(Vec2 screen) const {
 }
 
 void AspectRatioFitter::describe(Fields<AspectRatioFitter>& f) {
-    f.field("aspectMode", &AspectRatioFitter::aspectMode)
-        .field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    KC_FIELDS(f, aspectMode, aspectRatio);
 }
 
 void AspectRatioFitter::apply(RectTransform& rt, Vec2 parent) const {

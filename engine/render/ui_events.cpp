@@ -38,11 +38,7 @@ void Selectable::lateUpdate() {
 }
 
 void Button::describe(Fields<Button>& f) {
-    f.field("interactable", &Button::interactable)
-        .field("targetGraphic", &Button::targetGraphic)
-        .field("normalColor", &Button::normalColor)
-        .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor);
+    KC_FIELDS(f, interactable, targetGraphic, normalColor, pressedColor, disabledColor);
 }
 
 int Button::addListener(std::function<void()> fn) {

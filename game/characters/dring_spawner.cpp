@@ -8,11 +8,8 @@
 namespace kc {
 
 void DringSpawner::describe(eng::Fields<DringSpawner>& f) {
-    f.field("timeUntilNextSpawn", &DringSpawner::timeUntilNextSpawn)
-        .field("timeInterval", &DringSpawner::timeInterval)
-        .field("objects", &DringSpawner::objects)
-        .field("dringTemplate", &DringSpawner::dringTemplate)
-        .field("clicked", &DringSpawner::clicked);
+    KC_FIELDS(f, timeInterval, dringTemplate);
+    KC_STATE(f, timeUntilNextSpawn, objects, clicked);
 }
 
 void DringSpawner::update() {

@@ -9,11 +9,8 @@
 namespace kc {
 
 void DwagonScript::describe(eng::Fields<DwagonScript>& f) {
-    f.field("dragNim", &DwagonScript::dragNim)
-        .field("fayaNim", &DwagonScript::fayaNim)
-        .field("activeHandle", &DwagonScript::activeHandle)
-        .field("activeInputId", &DwagonScript::activeInputId)
-        .field("sound", &DwagonScript::sound);
+    KC_FIELDS(f, sound);
+    KC_STATE(f, dragNim, fayaNim, activeHandle, activeInputId);
     f.method("FAYA", &DwagonScript::FAYA)
         .method("StartFaya", &DwagonScript::StartFaya)
         .method("StopFaya", &DwagonScript::StopFaya);

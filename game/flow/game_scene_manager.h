@@ -54,7 +54,7 @@ class PreloadScene : public eng::Component {
     KC_COMPONENT(PreloadScene)
 public:
     GameScene scene = GameScene::None;
-    static void describe(eng::Fields<PreloadScene>& f) { f.field("scene", &PreloadScene::scene); }
+    static void describe(eng::Fields<PreloadScene>& f) { KC_FIELDS(f, scene); }
     void onEnable() override;
 };
 

@@ -32,16 +32,11 @@ int RecipeSteps::IndexOf(const RecipeStep* step) const {
 }
 
 void GameState::describe(eng::Fields<GameState>& f) {
-    f.field("recipe", &GameState::recipe)
-        .field("maxTime", &GameState::maxTime)
-        .field("currentTimePassed", &GameState::currentTimePassed)
-        .field("isSessionStarted", &GameState::isSessionStarted)
-        .field("isPaused", &GameState::isPaused)
-        .field("isGameLost", &GameState::isGameLost)
-        .field("currentStep", &GameState::currentStep)
-        .field("grilledBananaCount", &GameState::grilledBananaCount)
-        .field("endSceneRestartObjectsDisplayed", &GameState::endSceneRestartObjectsDisplayed)
-        .check("maxTime", [](const GameState& g) { return g.maxTime > 0; }, "a number of seconds above 0");
+    KC_FIELDS(f, recipe, maxTime);
+    KC_STATE(f, currentTimePassed, isSessionStarted, isPaused, isGameLost, currentStep,
+             grilledBananaCount, endSceneRestartObjectsDisplayed);
+    f.check(
+        "maxTime", [](const GameState& g) { return g.maxTime > 0; }, "a number of seconds above 0");
 }
 
 void GameState::awake() {

@@ -50,9 +50,8 @@ bool GoodJobHands::IsFinished() const {
 }
 
 void StepState::describe(eng::Fields<StepState>& f) {
-    f.field("success", &StepState::success)
-        .field("isLastScene", &StepState::isLastScene)
-        .field("dringSpawner", &StepState::dringSpawner);
+    KC_FIELDS(f, isLastScene, dringSpawner);
+    KC_STATE(f, success);
 }
 
 void StepState::onEnable() {

@@ -16,14 +16,8 @@ namespace kc {
 eng::Ref<CursorManager> CursorManager::instance;
 
 void CursorManager::describe(eng::Fields<CursorManager>& f) {
-    f.field("normalCursor", &CursorManager::normalCursor)
-        .field("pointerCursor", &CursorManager::pointerCursor)
-        .field("pointerPressedCursor", &CursorManager::pointerPressedCursor)
-        .field("grabCursor", &CursorManager::grabCursor)
-        .field("grabbedCursor", &CursorManager::grabbedCursor)
-        .field("leftCursor", &CursorManager::leftCursor)
-        .field("rightCursor", &CursorManager::rightCursor)
-        .field("defaultOverrideObjects", &CursorManager::defaultOverrideObjects);
+    KC_FIELDS(f, normalCursor, pointerCursor, pointerPressedCursor, grabCursor, grabbedCursor,
+              leftCursor, rightCursor, defaultOverrideObjects);
 }
 
 void CursorManager::awake() {

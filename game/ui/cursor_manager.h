@@ -22,9 +22,7 @@ struct CursorDef {
     /// (the default): the sprite's own pivot, which is where the art puts the aiming point.
     eng::Vec2 offset{-1, -1};
 
-    static void describe(eng::Fields<CursorDef>& f) {
-        f.field("texture", &CursorDef::texture).field("offset", &CursorDef::offset);
-    }
+    static void describe(eng::Fields<CursorDef>& f) { KC_FIELDS(f, texture, offset); }
 };
 
 class CursorManager : public eng::Component {

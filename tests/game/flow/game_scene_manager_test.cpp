@@ -16,7 +16,7 @@ class AskEveryFrame : public eng::Component {
     KC_COMPONENT(AskEveryFrame)
 public:
     std::string scene;
-    static void describe(eng::Fields<AskEveryFrame>& f) { f.field("scene", &AskEveryFrame::scene); }
+    static void describe(eng::Fields<AskEveryFrame>& f) { KC_FIELDS(f, scene); }
     void update() override { GameSceneManager::instance->LoadScene(scene); }
 };
 struct Flow {
