@@ -1,4 +1,5 @@
 // In the editor mode, a key wins the open recipe step (for trying the flow by hand).
+#include "app/app_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/flow/step_state.h"
@@ -9,7 +10,7 @@ class EditorWinKey : public eng::Component {
     KC_COMPONENT(EditorWinKey)
 public:
     std::string key = "w";
-    static void describe(eng::Fields<EditorWinKey>& f) { f.field("key", &EditorWinKey::key); }
+    static void describe(eng::Fields<EditorWinKey>& f) { KC_FIELDS(f, key); }
 
     void update() override {
         eng::Engine& e = eng::engine();
@@ -19,6 +20,8 @@ public:
     }
 };
 
-KC_REGISTER_COMPONENT(EditorWinKey)
+void registerEditorWinKey(eng::TypeRegistry& registry) {
+    eng::registerComponents<EditorWinKey>(registry);
+}
 
 }  // namespace app

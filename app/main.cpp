@@ -14,7 +14,7 @@
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
-#include "game/game_module.h"
+#include "app/app_types.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                           : contentDirs;
     rt.version = KC_VERSION;
     rt.resourceDir = KC_RESOURCE_DIR;
-    rt.game = std::make_unique<kc::GameModule>();
+    rt.game = std::make_unique<app::AppModule>();
     if (headless)
         rt.audioOutput = [audioOut](eng::AudioMixer& mixer) {
             return std::make_unique<eng::HeadlessAudioOutput>(mixer, audioOut);

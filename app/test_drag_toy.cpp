@@ -1,5 +1,6 @@
 // A toy of the test scene: it grows a little when pressed, follows the pointer while
 // dragged and settles back when let go.
+#include "app/app_types.h"
 #include "engine/core/engine.h"
 #include "input/pointer_events.h"
 #include "input/touch_input_manager.h"
@@ -10,7 +11,7 @@ class TestDragToy : public eng::Component, public kc::ICustomPointerGrabEvent, p
     KC_COMPONENT(TestDragToy)
 public:
     float pressedScale = 1.15f;
-    static void describe(eng::Fields<TestDragToy>& f) { f.field("pressedScale", &TestDragToy::pressedScale); }
+    static void describe(eng::Fields<TestDragToy>& f) { KC_FIELDS(f, pressedScale); }
 
     void awake() override { restScale_ = transform().localScale(); }
     void OnPointerDown(kc::InputHandle&) override {
@@ -34,6 +35,8 @@ private:
     eng::Vec3 offset_;
 };
 
-KC_REGISTER_COMPONENT(TestDragToy)
+void registerTestDragToy(eng::TypeRegistry& registry) {
+    eng::registerComponents<TestDragToy>(registry);
+}
 
 }  // namespace app

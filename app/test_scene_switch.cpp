@@ -1,5 +1,6 @@
 // A small component of the test build list: asks the scene manager for another scene after
 // some seconds, when a pointer goes down or when a key is pressed. The recipe's own flow replaces it.
+#include "app/app_types.h"
 #include "engine/core/engine.h"
 #include "game/flow/game_scene_manager.h"
 #include "input/touch_input_manager.h"
@@ -15,10 +16,7 @@ public:
     std::string key;  // a key that switches, e.g. "space"; empty: none
 
     static void describe(eng::Fields<TestSceneSwitch>& f) {
-        f.field("nextScene", &TestSceneSwitch::nextScene)
-            .field("afterSeconds", &TestSceneSwitch::afterSeconds)
-            .field("onPress", &TestSceneSwitch::onPress)
-            .field("key", &TestSceneSwitch::key);
+        KC_FIELDS(f, nextScene, afterSeconds, onPress, key);
     }
 
     void start() override { began_ = eng::engine().time.time; }
@@ -39,6 +37,8 @@ private:
     bool asked_ = false;
 };
 
-KC_REGISTER_COMPONENT(TestSceneSwitch)
+void registerTestSceneSwitch(eng::TypeRegistry& registry) {
+    eng::registerComponents<TestSceneSwitch>(registry);
+}
 
 }  // namespace app

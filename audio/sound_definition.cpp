@@ -4,8 +4,6 @@
 
 #include "audio/sound_definition_player.h"
 
-KC_REGISTER_ASSET(kc::audio::SoundDefinition)
-
 namespace kc::audio {
 
 namespace {
@@ -31,7 +29,7 @@ void ranged(eng::Fields<Def>& f, const char* name, V Def::*member, V lo, V hi,
 }  // namespace
 
 void SoundDefinition::describe(eng::Fields<SoundDefinition>& f) {
-    f.field("clips", &Def::clips);
+    KC_FIELDS(f, clips);
     {
         // Every entry must name a clip: a null entry would be a silent play.
         eng::FieldInfo& info = f.info().fields.back();
@@ -44,24 +42,24 @@ void SoundDefinition::describe(eng::Fields<SoundDefinition>& f) {
         };
     }
     constexpr float kFar = 1e9f;
-    f.field("randomVolume", &Def::randomVolume);
+    KC_FIELDS(f, randomVolume);
     ranged(f, "minVolume", &Def::minVolume, 0.0f, 1.0f, "a volume from 0 to 1");
     ranged(f, "maxVolume", &Def::maxVolume, 0.0f, 1.0f, "a volume from 0 to 1");
-    f.field("clampVolume", &Def::clampVolume).field("randomPitch", &Def::randomPitch);
+    KC_FIELDS(f, clampVolume, randomPitch);
     ranged(f, "minPitch", &Def::minPitch, 0.0f, 5.0f, "a pitch from 0 to 5");
     ranged(f, "maxPitch", &Def::maxPitch, 0.0f, 5.0f, "a pitch from 0 to 5");
-    f.field("clampPitch", &Def::clampPitch);
+    KC_FIELDS(f, clampPitch);
     ranged(f, "minTimeDelay", &Def::minTimeDelay, 0.0f, kFar, "seconds, 0 or more");
     ranged(f, "playCountBetweenMinTimeDelaySteps", &Def::playCountBetweenMinTimeDelaySteps, 0,
            1 << 20, "a count, 0 or more");
-    f.field("randomizeDelay", &Def::randomizeDelay);
+    KC_FIELDS(f, randomizeDelay);
     ranged(f, "spatialBlend", &Def::spatialBlend, 0.0f, 1.0f, "a blend from 0 to 1");
-    f.field("loop", &Def::loop).field("selectMode", &Def::selectMode);
-    f.field("mixerGroup", &Def::mixerGroup);
+    KC_FIELDS(f, loop, selectMode);
+    KC_FIELDS(f, mixerGroup);
     ranged(f, "fadeInTime", &Def::fadeInTime, 0.0f, kFar, "seconds, 0 or more");
     ranged(f, "fadeOutTime", &Def::fadeOutTime, 0.0f, kFar, "seconds, 0 or more");
-    f.field("listenerId", &Def::listenerId).field("priority", &Def::priority);
-    f.field("useCustomRolloff", &Def::useCustomRolloff);
+    KC_FIELDS(f, listenerId, priority);
+    KC_FIELDS(f, useCustomRolloff);
     ranged(f, "rolloffMinDistance", &Def::rolloffMinDistance, 0.0f, kFar, "a distance, 0 or more");
     ranged(f, "rolloffMaxDistance", &Def::rolloffMaxDistance, 0.0f, kFar, "a distance, 0 or more");
 }

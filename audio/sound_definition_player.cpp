@@ -6,15 +6,9 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT(SoundDefinitionPlayer)
-
 void SoundDefinitionPlayer::describe(eng::Fields<SoundDefinitionPlayer>& f) {
-    f.field("definition", &SoundDefinitionPlayer::definition)
-        .field("lastPlayedClip", &SoundDefinitionPlayer::lastPlayedClip)
-        .field("clipPool", &SoundDefinitionPlayer::clipPool)
-        .field("playCountBetweenMinTimeDelaySteps",
-               &SoundDefinitionPlayer::playCountBetweenMinTimeDelaySteps)
-        .field("lastPlayTime", &SoundDefinitionPlayer::lastPlayTime);
+    KC_FIELDS(f, definition);
+    KC_STATE(f, lastPlayedClip, clipPool, playCountBetweenMinTimeDelaySteps, lastPlayTime);
 }
 
 SoundDefinitionPlayer::Admission SoundDefinitionPlayer::Admit(double now) {

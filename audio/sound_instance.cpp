@@ -6,19 +6,9 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT_ORDER(SoundInstance, SoundInstance::kExecutionOrder)
-
 void SoundInstance::describe(eng::Fields<SoundInstance>& f) {
-    f.field("audioSource", &SoundInstance::audioSource)
-        .field("keepAliveWhenPaused", &SoundInstance::keepAliveWhenPaused)
-        .field("destroyWhenOwnerInactiveOrDestroyed",
-               &SoundInstance::destroyWhenOwnerInactiveOrDestroyed)
-        .field("definition", &SoundInstance::definition)
-        .field("followOwner", &SoundInstance::followOwner)
-        .field("localPosition", &SoundInstance::localPosition)
-        .field("normalizedVolume", &SoundInstance::normalizedVolume)
-        .field("normalizedPitch", &SoundInstance::normalizedPitch)
-        .field("fade", &SoundInstance::fade);
+    KC_STATE(f, audioSource, keepAliveWhenPaused, destroyWhenOwnerInactiveOrDestroyed, definition,
+             followOwner, localPosition, normalizedVolume, normalizedPitch, fade);
 }
 
 bool SoundInstance::isPaused() const {

@@ -24,11 +24,9 @@ namespace kc::audio {
 class AudioSystemState;
 
 class SoundInstance : public eng::Component {
-    KC_COMPONENT(SoundInstance)
+    // Runs after every other late update (placement follows owners that moved in theirs).
+    KC_COMPONENT_ORDER(SoundInstance, 1000000)
 public:
-    /// Runs after every other late update (placement follows owners that moved in theirs).
-    static constexpr int kExecutionOrder = 1000000;
-
     /// The system that started it (set by play; not owned).
     AudioSystemState* state = nullptr;
     /// The object's own audio source (set at set-up).

@@ -4,13 +4,8 @@
 
 namespace kc::audio {
 
-KC_REGISTER_COMPONENT(SoundSource)
-
 void SoundSource::describe(eng::Fields<SoundSource>& f) {
-    f.field("soundDefinition", &SoundSource::soundDefinition)
-        .field("startVolume", &SoundSource::startVolume)
-        .field("startPitch", &SoundSource::startPitch)
-        .field("randomizeStart", &SoundSource::randomizeStart);
+    KC_FIELDS(f, soundDefinition, startVolume, startPitch, randomizeStart);
 }
 
 void SoundSource::onEnable() {

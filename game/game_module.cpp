@@ -2,10 +2,17 @@
 
 #include "audio/audio_system.h"
 #include "engine/core/type_info.h"
+#include "game/game_registration.h"
+#include "input/input_registration.h"
+#include "audio/audio_library_registration.h"
 
 namespace kc {
 
-void GameModule::registerTypes(eng::TypeRegistry& registry) {}
+void GameModule::registerTypes(eng::TypeRegistry& registry) {
+    registerInputTypes(registry);
+    audio::registerAudioLibraryTypes(registry);
+    registerGameTypes(registry);
+}
 
 void GameModule::start(eng::Engine&) { audio::AudioSystem::Init(); }
 

@@ -9,8 +9,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT_ORDER(InputHandle, -1000000)
-
 namespace {
 std::vector<eng::ui::RaycastHit>& hits() {
     static std::vector<eng::ui::RaycastHit> h;

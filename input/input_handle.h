@@ -13,7 +13,7 @@
 namespace kc {
 
 class InputHandle : public eng::Component {
-    KC_COMPONENT(InputHandle)
+    KC_COMPONENT_ORDER(InputHandle, -1000000)
 public:
     eng::Vec3 lastPosition;
     eng::Vec3 currVelocity;  // world units per second of game time

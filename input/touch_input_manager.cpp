@@ -8,10 +8,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(TouchInputManager)
-KC_REGISTER_COMPONENT(InputRedirect)
-KC_REGISTER_COMPONENT(InputManagerEventTest)
-
 eng::Ref<TouchInputManager> TouchInputManager::instance;
 Plane TouchInputManager::inputPlane;
 TouchInputManager::ListenerList TouchInputManager::OnPointerClick, TouchInputManager::OnPointerDown,
@@ -20,12 +16,7 @@ TouchInputManager::ListenerList TouchInputManager::OnPointerClick, TouchInputMan
     TouchInputManager::OnEndGrab;
 
 void TouchInputManager::describe(eng::Fields<TouchInputManager>& f) {
-    f.field("ignorePressedGrab", &TouchInputManager::ignorePressedGrab)
-        .field("useMouse", &TouchInputManager::useMouse)
-        .field("manualCamera", &TouchInputManager::manualCamera)
-        .field("layerMask", &TouchInputManager::layerMask)
-        .field("raycastMode", &TouchInputManager::raycastMode)
-        .field("enableInput", &TouchInputManager::enableInput);
+    KC_FIELDS(f, ignorePressedGrab, useMouse, manualCamera, layerMask, raycastMode, enableInput);
 }
 
 // --- listener lists --------------------------------------------------------------------------

@@ -113,7 +113,7 @@ class InputRedirect : public eng::Component {
     KC_COMPONENT(InputRedirect)
 public:
     eng::Ref<eng::GameObject> target;
-    static void describe(eng::Fields<InputRedirect>& f) { f.field("target", &InputRedirect::target); }
+    static void describe(eng::Fields<InputRedirect>& f) { KC_FIELDS(f, target); }
 };
 
 /// A diagnostic listener: logs every pointer event while enabled.
@@ -123,8 +123,7 @@ public:
     bool showPressedEvent = false;
     bool showGrabUpdateEvent = false;
     static void describe(eng::Fields<InputManagerEventTest>& f) {
-        f.field("showPressedEvent", &InputManagerEventTest::showPressedEvent)
-            .field("showGrabUpdateEvent", &InputManagerEventTest::showGrabUpdateEvent);
+        KC_FIELDS(f, showPressedEvent, showGrabUpdateEvent);
     }
     void onEnable() override;
     void onDisable() override;

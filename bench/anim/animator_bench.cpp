@@ -12,6 +12,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/anim/anim_registration.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -52,8 +53,6 @@ class Ticker : public eng::Component {
     static void describe(eng::Fields<Ticker>& f) { f.method("Tick", &Ticker::Tick); }
     void Tick() { ++ticks; }
 };
-KC_REGISTER_COMPONENT(Ticker)
-
 constexpr int kAnimators = 100;
 constexpr float kFrame = 1.0f / 60;
 
@@ -129,4 +128,13 @@ BENCHMARK(AnimatorPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerAnimTypes(types);
+    eng::registerComponents<Ticker>(types);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

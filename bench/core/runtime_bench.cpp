@@ -27,16 +27,14 @@ struct Spin : eng::Component {
 public:
     float angle = 0, speed = 1;
     eng::Ref<eng::GameObject> target;
-    static void describe(eng::Fields<Spin>& f) {
-        f.field("angle", &Spin::angle).field("speed", &Spin::speed).field("target", &Spin::target);
-    }
+    static void describe(eng::Fields<Spin>& f) { KC_FIELDS(f, angle, speed, target); }
     void update() override { angle += speed * 0.016f; }
 };
 struct Count : eng::Component {
     KC_COMPONENT(Count)
 public:
     int n = 0;
-    static void describe(eng::Fields<Count>& f) { f.field("n", &Count::n); }
+    static void describe(eng::Fields<Count>& f) { KC_FIELDS(f, n); }
     void update() override { ++n; }
     void lateUpdate() override { --n; }
 };
@@ -44,7 +42,7 @@ struct Still : eng::Component {
     KC_COMPONENT(Still)
 public:
     std::string label = "still";
-    static void describe(eng::Fields<Still>& f) { f.field("label", &Still::label); }
+    static void describe(eng::Fields<Still>& f) { KC_FIELDS(f, label); }
 };
 
 struct World {
@@ -124,8 +122,11 @@ BENCHMARK(BM_Load500ObjectSceneFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-KC_REGISTER_COMPONENT(Spin)
-KC_REGISTER_COMPONENT(Count)
-KC_REGISTER_COMPONENT(Still)
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::registerComponents<Spin, Count, Still>(eng::TypeRegistry::get());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,6 +13,12 @@
 #include "audio/sound_instance_utils.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
+#include "audio/audio_library_registration.h"
+#include "engine/anim/anim_registration.h"
+#include "engine/audio/audio_registration.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/render_registration.h"
+#include "input/input_registration.h"
 
 // Counts heap allocations, to show what a play request costs besides time.
 static std::atomic<long> gAllocations{0};
@@ -149,4 +155,17 @@ BENCHMARK(BM_UpdateOfLiveSounds)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerPhysicsTypes(types);
+    eng::registerAnimTypes(types);
+    eng::registerRenderTypes(types);
+    eng::registerAudioTypes(types);
+    kc::registerInputTypes(types);
+    kc::audio::registerAudioLibraryTypes(types);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

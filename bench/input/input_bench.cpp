@@ -9,6 +9,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "input/touch_input_manager.h"
+#include "engine/anim/anim_registration.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/render_registration.h"
+#include "input/input_registration.h"
 
 namespace {
 
@@ -51,4 +55,15 @@ BENCHMARK(BM_TenTouchesOver200Colliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerPhysicsTypes(types);
+    eng::registerAnimTypes(types);
+    eng::registerRenderTypes(types);
+    kc::registerInputTypes(types);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

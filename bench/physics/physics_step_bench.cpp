@@ -17,6 +17,7 @@
 #include "engine/physics/colliders2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/physics_registration.h"
 
 namespace {
 
@@ -193,4 +194,12 @@ BENCHMARK(EngineOverDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Min
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerPhysicsTypes(types);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,6 +14,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/anim/anim_registration.h"
+#include "engine/render/render_registration.h"
 
 using namespace eng;
 
@@ -161,4 +163,13 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerAnimTypes(types);
+    eng::registerRenderTypes(types);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

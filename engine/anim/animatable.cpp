@@ -21,8 +21,9 @@ Quat turnOnly(float degrees) {
     return Quat::turnDegrees(degrees);
 }
 
-/// The object's own properties and its transform's (local values, as clips store them).
-const bool builtIns = [] {
+}  // namespace
+
+void registerObjectAnimatables() {
     registerAnimatableBool<GameObject>(
         "active", [](const GameObject& o) { return o.activeSelf(); },
         [](GameObject& o, bool v) { o.setActive(v); });
@@ -70,10 +71,7 @@ const bool builtIns = [] {
          [](GameObject& o, float v) { o.transform().setLocalRotation(turnOnly(v)); }},
     };
     for (const Axis& a : axes) registerAnimatableFloat<GameObject>(a.name, a.get, a.set);
-    return true;
-}();
-
-}  // namespace
+}
 
 void registerAnimatableProperty(AnimatableProperty p) {
     auto& r = registry();

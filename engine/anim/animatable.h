@@ -1,18 +1,15 @@
-// The properties animation clips may drive, by name. This library registers the object's own
-// and its transform's; each component library registers its own, from a static initialiser
-// in its .cpp, for example the sprite renderer's:
+// The properties animation clips may drive, by name. registerAnimTypes adds the object's own
+// and its transform's; each component library adds its own from its register function, for
+// example the sprite renderer's (in registerRenderTypes):
 //
-//   static const bool registered = [] {
-//       eng::registerAnimatableFloat<SpriteRenderer>("SpriteRenderer.color.a",
-//           [](const SpriteRenderer& s) { return s.color.a; },
-//           [](SpriteRenderer& s, float v) { s.color.a = v; });
-//       eng::registerAnimatableText<SpriteRenderer>("SpriteRenderer.sprite",
-//           [](SpriteRenderer& s, const std::string& v) { s.sprite.name = v; });
-//       eng::registerAnimatableFloatParameter<SpriteRenderer>("SpriteRenderer.material",
-//           [](const SpriteRenderer& s, const std::string& p) { return s.getFloat(p); },
-//           [](SpriteRenderer& s, const std::string& p, float v) { s.setFloat(p, v); });
-//       return true;
-//   }();
+//   eng::registerAnimatableFloat<SpriteRenderer>("SpriteRenderer.color.a",
+//       [](const SpriteRenderer& s) { return s.color.a; },
+//       [](SpriteRenderer& s, float v) { s.color.a = v; });
+//   eng::registerAnimatableText<SpriteRenderer>("SpriteRenderer.sprite",
+//       [](SpriteRenderer& s, const std::string& v) { s.sprite.name = v; });
+//   eng::registerAnimatableFloatParameter<SpriteRenderer>("SpriteRenderer.material",
+//       [](const SpriteRenderer& s, const std::string& p) { return s.getFloat(p); },
+//       [](SpriteRenderer& s, const std::string& p, float v) { s.setFloat(p, v); });
 //
 // Built in: "active" (the object's own flag), "position.x|y|z" and "scale.x|y|z" (local),
 // "rotation.z" (local turn in degrees), and "<Component>.enabled" for every component type.
@@ -48,8 +45,10 @@ struct AnimatableProperty {
         setText;
 };
 
-/// Adds or replaces a property. May be called from static initialisers.
+/// Adds or replaces a property (so registering twice is harmless).
 void registerAnimatableProperty(AnimatableProperty p);
+/// The object's own properties and its transform's (local values, as clips store them).
+void registerObjectAnimatables();
 
 struct PropertyMatch {
     const AnimatableProperty* property = nullptr;  // lives as long as the program

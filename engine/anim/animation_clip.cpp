@@ -7,12 +7,8 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(AnimationClip)
-
 void AnimationClip::describe(Fields<AnimationClip>& f) {
-    f.field("length", &AnimationClip::length)
-        .field("curves", &AnimationClip::curves)
-        .field("events", &AnimationClip::events);
+    KC_FIELDS(f, length, curves, events);
 }
 
 float AnimationClip::duration() const {

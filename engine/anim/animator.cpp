@@ -9,8 +9,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(Animator)
-
 namespace {
 const std::string kNone;
 }

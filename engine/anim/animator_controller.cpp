@@ -4,11 +4,8 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(AnimatorController)
-
 void AnimatorController::describe(Fields<AnimatorController>& f) {
-    f.field("parameters", &AnimatorController::parameters)
-        .field("layers", &AnimatorController::layers);
+    KC_FIELDS(f, parameters, layers);
 }
 
 int AnimatorLayer::stateIndex(std::string_view state) const {

@@ -76,11 +76,7 @@ struct AnimatorCondition {
     ConditionMode mode = ConditionMode::If;
     float threshold = 0;
     int parameterIndex = -1;  // set when the controller is checked
-    static void describe(Fields<AnimatorCondition>& f) {
-        f.field("parameter", &AnimatorCondition::parameter)
-            .field("mode", &AnimatorCondition::mode)
-            .field("threshold", &AnimatorCondition::threshold);
-    }
+    static void describe(Fields<AnimatorCondition>& f) { KC_FIELDS(f, parameter, mode, threshold); }
 };
 
 struct AnimatorTransition {
@@ -94,14 +90,8 @@ struct AnimatorTransition {
     bool canTransitionToSelf = false;  ///< any-state transitions only
     int fromIndex = -1, toIndex = -1;  // set when checked; fromIndex -1 = any state
     static void describe(Fields<AnimatorTransition>& f) {
-        f.field("from", &AnimatorTransition::from)
-            .field("to", &AnimatorTransition::to)
-            .field("conditions", &AnimatorTransition::conditions)
-            .field("hasExitTime", &AnimatorTransition::hasExitTime)
-            .field("exitTime", &AnimatorTransition::exitTime)
-            .field("duration", &AnimatorTransition::duration)
-            .field("offset", &AnimatorTransition::offset)
-            .field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+        KC_FIELDS(f, from, to, conditions, hasExitTime, exitTime, duration, offset,
+                  canTransitionToSelf);
     }
 };
 
@@ -114,11 +104,7 @@ struct AnimatorState {
     bool loop = false;
     int speedParameterIndex = -1;
     static void describe(Fields<AnimatorState>& f) {
-        f.field("name", &AnimatorState::name)
-            .field("clip", &AnimatorState::clip)
-            .field("speed", &AnimatorState::speed)
-            .field("speedParameter", &AnimatorState::speedParameter)
-            .field("loop", &AnimatorState::loop);
+        KC_FIELDS(f, name, clip, speed, speedParameter, loop);
     }
 };
 
@@ -131,11 +117,7 @@ struct AnimatorLayer {
     std::vector<AnimatorTransition> transitions;
     int defaultIndex = 0;  // set when checked
     static void describe(Fields<AnimatorLayer>& f) {
-        f.field("name", &AnimatorLayer::name)
-            .field("weight", &AnimatorLayer::weight)
-            .field("defaultState", &AnimatorLayer::defaultState)
-            .field("states", &AnimatorLayer::states)
-            .field("transitions", &AnimatorLayer::transitions);
+        KC_FIELDS(f, name, weight, defaultState, states, transitions);
     }
     int stateIndex(std::string_view state) const;
 };

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(PlayableDirector)
-
 void PlayableDirector::describe(Fields<PlayableDirector>& f) {
     f.field("playableAsset", &PlayableDirector::playableAsset)
         .field("playOnAwake", &PlayableDirector::playOnAwake)

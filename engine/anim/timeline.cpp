@@ -5,10 +5,8 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(TimelineAsset)
-
 void TimelineAsset::describe(Fields<TimelineAsset>& f) {
-    f.field("duration", &TimelineAsset::duration).field("tracks", &TimelineAsset::tracks);
+    KC_FIELDS(f, duration, tracks);
 }
 
 double TimelineClip::length() const {

@@ -29,11 +29,7 @@ struct TimelineClip {
     float speed = 1;
     double clipIn = 0;
     static void describe(Fields<TimelineClip>& f) {
-        f.field("clip", &TimelineClip::clip)
-            .field("start", &TimelineClip::start)
-            .field("duration", &TimelineClip::duration)
-            .field("speed", &TimelineClip::speed)
-            .field("clipIn", &TimelineClip::clipIn);
+        KC_FIELDS(f, clip, start, duration, speed, clipIn);
     }
     /// Seconds of the timeline this clip covers.
     double length() const;
@@ -45,9 +41,7 @@ struct TimelineClip {
 struct TimelineTrack {
     std::string name;
     std::vector<TimelineClip> clips;  ///< in order of start
-    static void describe(Fields<TimelineTrack>& f) {
-        f.field("name", &TimelineTrack::name).field("clips", &TimelineTrack::clips);
-    }
+    static void describe(Fields<TimelineTrack>& f) { KC_FIELDS(f, name, clips); }
 };
 
 class TimelineAsset : public Asset {

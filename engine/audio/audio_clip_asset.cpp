@@ -5,8 +5,6 @@
 
 namespace eng {
 
-KC_REGISTER_ASSET(AudioClipAsset)
-
 std::shared_ptr<AudioClipAsset> AudioClipAsset::loadFile(const std::string& fullPath,
                                                          const std::string& path, LoadContext&,
                                                          const std::string&) {

@@ -5,20 +5,9 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(AudioSource)
-KC_REGISTER_COMPONENT(AudioListener)
-
 void AudioSource::describe(Fields<AudioSource>& f) {
-    f.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance)
-        .field("group", &AudioSource::group)
-        .field("priority", &AudioSource::priority)
-        .field("playOnAwake", &AudioSource::playOnAwake);
+    KC_FIELDS(f, clip, volume, pitch, loop, spatialBlend, minDistance, maxDistance, group, priority,
+              playOnAwake);
 }
 
 AudioMixer* AudioSource::mixer() const {

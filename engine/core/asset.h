@@ -119,29 +119,25 @@ std::shared_ptr<T> AssetStore::loadRef(const Json& j, LoadContext& ctx, const st
 
 }  // namespace eng
 
-#define KC_CONCAT_INNER(a, b) a##b
-#define KC_CONCAT(a, b) KC_CONCAT_INNER(a, b)
-#define KC_UNIQUE(prefix) KC_CONCAT(prefix, __LINE__)
-
 /// Declares the type description hooks of an asset class.
-#define KC_ASSET(T)                                              \
-public:                                                          \
-    static const char* staticTypeName() { return #T; }          \
-    const ::eng::TypeInfo& typeInfo() const override;            \
-                                                                 \
+#define KC_ASSET(T)                                                                      \
+public:                                                                                  \
+    static const char* staticTypeName() { return #T; }                                  \
+    const ::eng::TypeInfo& typeInfo() const override { return ::eng::assetTypeInfo<T>(); } \
+                                                                                         \
 private:
-
-/// Registers an asset type (in its .cpp file, at global scope).
-#define KC_REGISTER_ASSET(T)                                                     \
-    const ::eng::TypeInfo& T::typeInfo() const { return ::eng::assetTypeInfo<T>(); } \
-    static const bool KC_UNIQUE(kc_registered_asset_) = [] {                    \
-        ::eng::TypeRegistry::get().add(&::eng::assetTypeInfo<T>());              \
-        return true;                                                             \
-    }();
 
 namespace eng {
 template <class T>
 void describeInto(TypeInfo& info);
+template <class T>
+TypeInfo& assetTypeInfo();
+
+/// Makes asset types known by name (a library's register function).
+template <class... T>
+void registerAssets(TypeRegistry& registry) {
+    (registry.add(&assetTypeInfo<T>()), ...);
+}
 
 template <class T>
 TypeInfo& assetTypeInfo() {

@@ -13,14 +13,13 @@
 //
 // Writing one:
 //   class Spinner : public eng::Component {
-//       KC_COMPONENT(Spinner)
+//       KC_COMPONENT(Spinner)                // or KC_COMPONENT_ORDER(Spinner, -5): update order
 //   public:
 //       float degreesPerSecond = 90;
-//       static void describe(eng::Fields<Spinner>& f) { f.field("degreesPerSecond", ...); }
+//       static void describe(eng::Fields<Spinner>& f) { KC_FIELDS(f, degreesPerSecond); }
 //       void update() override;
 //   };
-//   KC_REGISTER_COMPONENT(Spinner)            // in spinner.cpp; order 0
-//   KC_REGISTER_COMPONENT_ORDER(Spinner, -5)  // or with an execution order
+// and its library's register function adds it: eng::registerComponents<Spinner>(registry).
 #pragma once
 
 #include <string>
@@ -91,41 +90,41 @@ private:
 };
 
 template <class T>
-TypeInfo& componentTypeInfo(int order);
+TypeInfo& componentTypeInfo();
 
 template <class T>
 T* GameObject::addComponent() {
-    return static_cast<T*>(addComponent(T::staticTypeName()));
+    return static_cast<T*>(addComponent(componentTypeInfo<T>()));
+}
+
+/// Makes component types known by name to scene data (a library's register function).
+template <class... T>
+void registerComponents(TypeRegistry& registry) {
+    (registry.add(&componentTypeInfo<T>()), ...);
 }
 
 }  // namespace eng
 
-/// Declares the type hooks of a component class (first line of its body).
-#define KC_COMPONENT(T)                                          \
-public:                                                          \
-    static const char* staticTypeName() { return #T; }          \
-    const ::eng::TypeInfo& typeInfo() const override;            \
-                                                                 \
+/// Declares the type hooks of a component class (first line of its body), with the
+/// execution order of its updates (lower first; 0 by default).
+#define KC_COMPONENT(T) KC_COMPONENT_ORDER(T, 0)
+#define KC_COMPONENT_ORDER(T, order)                                                   \
+public:                                                                                \
+    static const char* staticTypeName() { return #T; }                                \
+    static constexpr int kcExecutionOrder = order;                                     \
+    const ::eng::TypeInfo& typeInfo() const override { return ::eng::componentTypeInfo<T>(); } \
+                                                                                       \
 private:
-
-/// Registers a component type; use in its .cpp at global scope or in its namespace.
-#define KC_REGISTER_COMPONENT_ORDER(T, order)                                       \
-    const ::eng::TypeInfo& T::typeInfo() const { return ::eng::componentTypeInfo<T>(order); } \
-    static const bool KC_UNIQUE(kc_registered_component_) = [] {                    \
-        ::eng::TypeRegistry::get().add(&::eng::componentTypeInfo<T>(order));        \
-        return true;                                                                \
-    }();
-#define KC_REGISTER_COMPONENT(T) KC_REGISTER_COMPONENT_ORDER(T, 0)
 
 namespace eng {
 
 template <class T>
-TypeInfo& componentTypeInfo(int order) {
-    static TypeInfo info = [order] {
+TypeInfo& componentTypeInfo() {
+    static TypeInfo info = [] {
         TypeInfo i;
         i.name = T::staticTypeName();
         i.kind = TypeKind::Component;
-        i.executionOrder = order;
+        i.executionOrder = T::kcExecutionOrder;
         i.create = []() -> void* { return static_cast<Component*>(new T()); };
         i.destroy = [](void* p) { delete static_cast<Component*>(p); };
         i.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;

@@ -2,7 +2,9 @@
 // Fields<T> builder that a type's describe() uses:
 //
 //   static void describe(eng::Fields<Door>& f) {
-//       f.field("openSpeed", &Door::openSpeed).field("handle", &Door::handle);
+//       KC_FIELDS(f, openSpeed, handle);   // configuration: f.field("openSpeed", &Door::openSpeed)...
+//       KC_STATE(f, currentAngle);         // runtime state: printed and copied, refused in data
+//       f.field("speed", &Door::speed_);   // a data key that differs from the member
 //       f.method("Event_Hello", &Door::Event_Hello);
 //   }
 #pragma once
@@ -231,7 +233,11 @@ struct FieldTraits<S, std::enable_if_t<Described<S> && !std::is_base_of_v<Object
         if (!j.is_object()) c.fail(p, "an object of fields");
         structTypeInfo<S>().loadFields(j, &v, c, p);
     }
-    static Json save(const S& v) { return structTypeInfo<S>().saveFields(&v); }
+    static Json save(const S& v) {
+        Json j = structTypeInfo<S>().saveFields(&v);
+        j.update(structTypeInfo<S>().saveState(&v));
+        return j;
+    }
     static void copy(const S& src, S& dst, const Remap& remap) {
         structTypeInfo<S>().copyFields(&src, &dst, remap);
     }
@@ -270,29 +276,19 @@ bool FieldTraits<std::vector<V>>::equal(const std::vector<V>& a, const std::vect
 template <class T>
 class Fields {
 public:
+    using Type = T;
     explicit Fields(TypeInfo& info) : info_(info) {}
 
+    /// A configuration field: loaded from scenes, templates and assets, copied and printed.
     template <class V, class C>
     Fields& field(const char* name, V C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        FieldInfo f;
-        f.name = name;
-        f.load = [member](const Json& j, void* o, LoadContext& c, const std::string& p) {
-            FieldTraits<V>::load(j, static_cast<T*>(o)->*member, c, p);
-        };
-        f.save = [member](const void* o) { return FieldTraits<V>::save(static_cast<const T*>(o)->*member); };
-        f.copy = [member](const void* s, void* d, const Remap& r) {
-            copyValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, r);
-        };
-        f.equal = [member](const void* a, const void* b) {
-            return equalValue(static_cast<const T*>(a)->*member, static_cast<const T*>(b)->*member);
-        };
-        if constexpr (requires(V& v) { v.setFieldName(name); }) {
-            const char* n = name;
-            f.bindName = [member, n](void* o) { (static_cast<T*>(o)->*member).setFieldName(n); };
-        }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return add(name, member, false);
+    }
+    /// Runtime state: copied with its object and printed by --inspect under its name, but a
+    /// data file that sets it is an error.
+    template <class V, class C>
+    Fields& state(const char* name, V C::*member) {
+        return add(name, member, true);
     }
 
     /// A rule the loaded data must follow, reported as a data error at `field` when broken.
@@ -312,6 +308,30 @@ public:
     TypeInfo& info() { return info_; }
 
 private:
+    template <class V, class C>
+    Fields& add(const char* name, V C::*member, bool isState) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        f.isState = isState;
+        f.load = [member](const Json& j, void* o, LoadContext& c, const std::string& p) {
+            FieldTraits<V>::load(j, static_cast<T*>(o)->*member, c, p);
+        };
+        f.save = [member](const void* o) { return FieldTraits<V>::save(static_cast<const T*>(o)->*member); };
+        f.copy = [member](const void* s, void* d, const Remap& r) {
+            copyValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, r);
+        };
+        f.equal = [member](const void* a, const void* b) {
+            return equalValue(static_cast<const T*>(a)->*member, static_cast<const T*>(b)->*member);
+        };
+        if constexpr (requires(V& v) { v.setFieldName(name); }) {
+            const char* n = name;
+            f.bindName = [member, n](void* o) { (static_cast<T*>(o)->*member).setFieldName(n); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
@@ -333,6 +353,24 @@ const TypeInfo& structTypeInfo() {
 }
 
 }  // namespace eng
+
+// KC_FIELDS(f, a, b) is f.field("a", &T::a).field("b", &T::b) for the T of `f`, each name
+// written once; KC_STATE(f, a, b) the same with f.state.
+#define KC_FIELDS(f, ...) KC_FOR_EACH(KC_FIELD_ONE_, f, __VA_ARGS__)
+#define KC_STATE(f, ...) KC_FOR_EACH(KC_STATE_ONE_, f, __VA_ARGS__)
+#define KC_FIELD_ONE_(f, m) (f).field(#m, &std::remove_reference_t<decltype(f)>::Type::m);
+#define KC_STATE_ONE_(f, m) (f).state(#m, &std::remove_reference_t<decltype(f)>::Type::m);
+
+// Calls macro(ctx, x) for each further argument (up to 256).
+#define KC_FOR_EACH(macro, ctx, ...) __VA_OPT__(KC_EXPAND_(KC_FOR_EACH_STEP_(macro, ctx, __VA_ARGS__)))
+#define KC_FOR_EACH_STEP_(macro, ctx, a, ...) \
+    macro(ctx, a) __VA_OPT__(KC_FOR_EACH_AGAIN_ KC_PARENS_(macro, ctx, __VA_ARGS__))
+#define KC_FOR_EACH_AGAIN_() KC_FOR_EACH_STEP_
+#define KC_PARENS_ ()
+#define KC_EXPAND_(...) KC_EXPAND3_(KC_EXPAND3_(KC_EXPAND3_(KC_EXPAND3_(__VA_ARGS__))))
+#define KC_EXPAND3_(...) KC_EXPAND2_(KC_EXPAND2_(KC_EXPAND2_(KC_EXPAND2_(__VA_ARGS__))))
+#define KC_EXPAND2_(...) KC_EXPAND1_(KC_EXPAND1_(KC_EXPAND1_(KC_EXPAND1_(__VA_ARGS__))))
+#define KC_EXPAND1_(...) __VA_ARGS__
 
 /// Names the values of an enumeration for data files. Use at global scope:
 ///   KC_ENUM(game::GameScene, {"Title", 0}, {"StartCuisine", 1})

@@ -192,8 +192,12 @@ Component* GameObject::addComponent(std::string_view typeName) {
     const TypeInfo* info = TypeRegistry::get().find(typeName);
     if (!info || info->kind != TypeKind::Component)
         throw Error("addComponent: unknown component type '" + std::string(typeName) + "'");
-    auto* c = static_cast<Component*>(info->create());
-    info->bindNames(c);
+    return addComponent(*info);
+}
+
+Component* GameObject::addComponent(const TypeInfo& info) {
+    auto* c = static_cast<Component*>(info.create());
+    info.bindNames(c);
     c->gameObject_ = this;
     components_.emplace_back(c);
     if (Engine::exists()) Engine::current().componentAdded(*c);

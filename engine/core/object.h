@@ -18,6 +18,7 @@ namespace eng {
 class Component;
 class GameObject;
 class Scene;
+struct TypeInfo;
 
 /// Placement of an object relative to its parent. Positions in scene units; +z points away
 /// from the camera; rotation as a unit quaternion.
@@ -153,10 +154,12 @@ public:
         return nullptr;
     }
 
-    /// Adds a component by its registered type; see Engine for the callbacks it gets.
+    /// Adds a component; see Engine for the callbacks it gets. By name, the type must be
+    /// registered; by C++ type it need not be.
     template <class T>
     T* addComponent();
     Component* addComponent(std::string_view typeName);
+    Component* addComponent(const TypeInfo& type);
 
 private:
     friend class Engine;

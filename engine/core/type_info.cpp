@@ -14,29 +14,43 @@ void TypeInfo::loadFields(const Json& j, void* obj, LoadContext& ctx, const std:
     for (auto& [key, value] : j.items()) {
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         const FieldInfo* f = field(key);
+        std::string typeName = name.empty() ? std::string("this type") : name;
         if (!f) {
             std::string known;
-            for (auto& fi : fields) known += (known.empty() ? "" : ", ") + fi.name;
-            ctx.fail(path + "/" + key, "a field of " + (name.empty() ? std::string("this type") : name) +
-                                           (known.empty() ? " (it has none)" : " (" + known + ")"));
+            for (auto& fi : fields)
+                if (!fi.isState) known += (known.empty() ? "" : ", ") + fi.name;
+            ctx.fail(path + "/" + key,
+                     "a field of " + typeName + (known.empty() ? " (it has none)" : " (" + known + ")"));
         }
+        if (f->isState)
+            ctx.fail(path + "/" + key, "a configuration field of " + typeName + " (" + key + " is runtime state)");
         f->load(value, obj, ctx, path + "/" + key);
     }
     for (auto& c : checks)
         if (!c.holds(obj)) ctx.fail(path + "/" + c.field, c.expected);
 }
 
-Json TypeInfo::saveFields(const void* obj, bool includeDefaults) const {
+namespace {
+Json saveWhere(const TypeInfo& t, const void* obj, bool includeDefaults, bool state) {
     Json out = Json::object();
-    std::unique_ptr<void, std::function<void(void*)>> defaults(nullptr, [this](void* p) {
-        if (p && destroy) destroy(p);
+    std::unique_ptr<void, std::function<void(void*)>> defaults(nullptr, [&t](void* p) {
+        if (p && t.destroy) t.destroy(p);
     });
-    if (!includeDefaults && create) defaults.reset(create());
-    for (auto& f : fields) {
-        if (defaults && f.equal(obj, defaults.get())) continue;
+    if (!includeDefaults && t.create) defaults.reset(t.create());
+    for (auto& f : t.fields) {
+        if (f.isState != state || (defaults && f.equal(obj, defaults.get()))) continue;
         out[f.name] = f.save(obj);
     }
     return out;
+}
+}  // namespace
+
+Json TypeInfo::saveFields(const void* obj, bool includeDefaults) const {
+    return saveWhere(*this, obj, includeDefaults, false);
+}
+
+Json TypeInfo::saveState(const void* obj) const {
+    return saveWhere(*this, obj, false, true);
 }
 
 void TypeInfo::copyFields(const void* src, void* dst, const Remap& remap) const {

@@ -1,6 +1,7 @@
 // Type descriptions: each component, asset or data struct lists its fields once, in a
-// static `describe(eng::Fields<T>&)`. The description loads the type from data, copies it
-// from a template (remapping references into the copy) and prints it for --inspect.
+// static `describe(eng::Fields<T>&)`. Configuration fields load from data; state fields are
+// what the code sets while running, refused in data. Both are copied from a template
+// (remapping references into the copy) and printed for --inspect.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,9 @@ struct FieldInfo {
     std::function<void(const void* src, void* dst, const Remap&)> copy;
     std::function<bool(const void* a, const void* b)> equal;
     std::function<void(void* obj)> bindName;  // lets a Ref field name itself in errors
+    /// Set by the code while running (a current angle, a held handle): printed and copied,
+    /// but a data file that sets it is an error.
+    bool isState = false;
 };
 
 enum class TypeKind { Component, Asset, Struct };
@@ -58,12 +62,14 @@ struct TypeInfo {
             if (f.name == n) return &f;
         return nullptr;
     }
-    /// Loads every field present in `j` (an object); unknown keys are errors, except those
-    /// listed in `reserved` (e.g. "type", "id").
+    /// Loads every configuration field present in `j` (an object); unknown keys and state
+    /// fields are errors, except keys listed in `reserved` (e.g. "type", "id").
     void loadFields(const Json& j, void* obj, LoadContext& ctx, const std::string& path,
                     std::initializer_list<std::string_view> reserved = {}) const;
-    /// Fields that differ from a default-made instance.
+    /// Configuration fields that differ from a default-made instance.
     Json saveFields(const void* obj, bool includeDefaults = false) const;
+    /// State fields that differ from a default-made instance (for --inspect).
+    Json saveState(const void* obj) const;
     void copyFields(const void* src, void* dst, const Remap& remap) const;
     void bindNames(void* obj) const {
         for (auto& f : fields)
@@ -71,7 +77,8 @@ struct TypeInfo {
     }
 };
 
-/// Registry of described types by name. Types register themselves at static start-up.
+/// Registry of described types by name, filled by each library's register function
+/// (registerRenderTypes and the like) before anything loads. Adding a type again is harmless.
 class TypeRegistry {
 public:
     static TypeRegistry& get();

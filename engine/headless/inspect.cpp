@@ -36,6 +36,9 @@ void printObject(Engine& e, GameObject& o, int depth, std::ostream& out) {
         out << indent << "  - " << c->typeName() << (c->enabled() ? "" : " (disabled)");
         Json f = c->typeInfo().saveFields(c.get());
         if (!f.empty()) out << " " << f.dump();
+        // Runtime state apart, so what a scene may set stays clear.
+        Json st = c->typeInfo().saveState(c.get());
+        if (!st.empty()) out << " state " << st.dump();
         out << "\n";
     }
     // Pools keep hundreds of idle copies: show the first of a run of look-alikes.

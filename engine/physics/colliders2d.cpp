@@ -7,12 +7,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(BoxCollider2D)
-KC_REGISTER_COMPONENT(CircleCollider2D)
-KC_REGISTER_COMPONENT(CapsuleCollider2D)
-KC_REGISTER_COMPONENT(PolygonCollider2D)
-KC_REGISTER_COMPONENT(EdgeCollider2D)
-
 namespace {
 
 bool finite(const std::vector<Vec2>& pts) {

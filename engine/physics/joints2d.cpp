@@ -9,9 +9,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(HingeJoint2D)
-KC_REGISTER_COMPONENT(SpringJoint2D)
-
 // --- common ----------------------------------------------------------------------------
 
 Joint2D::~Joint2D() {

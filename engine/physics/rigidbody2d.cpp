@@ -6,8 +6,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(Rigidbody2D)
-
 namespace {
 b2BodyType bodyTypeOf(RigidbodyType2D t) {
     switch (t) {

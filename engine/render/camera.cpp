@@ -6,17 +6,9 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(Camera)
-
 void Camera::describe(Fields<Camera>& f) {
-    f.field("orthographicSize", &Camera::orthographicSize)
-        .field("rect", &Camera::rect)
-        .field("depth", &Camera::depth)
-        .field("clearFlags", &Camera::clearFlags)
-        .field("backgroundColor", &Camera::backgroundColor)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane);
+    KC_FIELDS(f, orthographicSize, rect, depth, clearFlags, backgroundColor, cullingMask,
+              nearClipPlane, farClipPlane);
 }
 
 Vec2 Camera::screenSize() const {
@@ -39,7 +31,7 @@ OrthoCamera Camera::view() const {
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     if (!Engine::exists()) return out;
-    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>()))
         out.push_back(static_cast<Camera*>(c));
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -48,7 +40,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
-    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>(0)))
+    for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>()))
         if (c->gameObject().compareTag("MainCamera")) return static_cast<Camera*>(c);
     return nullptr;
 }

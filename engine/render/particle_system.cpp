@@ -5,15 +5,9 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(ParticleSystem)
-
 // Data: {"type": "ParticleSystem", "settings": {"ratePerSecond": 20, ...}, ...}.
 void ParticleSystem::describe(Fields<ParticleSystem>& f) {
-    f.field("playOnAwake", &ParticleSystem::playOnAwake)
-        .field("sprite", &ParticleSystem::sprite)
-        .field("sortingLayer", &ParticleSystem::sortingLayer)
-        .field("sortingOrder", &ParticleSystem::sortingOrder)
-        .field("settings", &ParticleSystem::settings);
+    KC_FIELDS(f, playOnAwake, sprite, sortingLayer, sortingOrder, settings);
 }
 
 void ParticleSystem::awake() {

@@ -30,26 +30,10 @@ struct ParticleSettings {
     uint32_t seed = 1;
 
     static void describe(Fields<ParticleSettings>& f) {
-        using S = ParticleSettings;
-        f.field("duration", &S::duration)
-            .field("looping", &S::looping)
-            .field("startLifetimeMin", &S::startLifetimeMin)
-            .field("startLifetimeMax", &S::startLifetimeMax)
-            .field("startSpeedMin", &S::startSpeedMin)
-            .field("startSpeedMax", &S::startSpeedMax)
-            .field("startSizeMin", &S::startSizeMin)
-            .field("startSizeMax", &S::startSizeMax)
-            .field("endSizeFactor", &S::endSizeFactor)
-            .field("startColor", &S::startColor)
-            .field("endColor", &S::endColor)
-            .field("gravity", &S::gravity)
-            .field("drag", &S::drag)
-            .field("ratePerSecond", &S::ratePerSecond)
-            .field("directionDegrees", &S::directionDegrees)
-            .field("spreadDegrees", &S::spreadDegrees)
-            .field("shapeRadius", &S::shapeRadius)
-            .field("maxParticles", &S::maxParticles)
-            .field("seed", &S::seed);
+        KC_FIELDS(f, duration, looping, startLifetimeMin, startLifetimeMax, startSpeedMin,
+                  startSpeedMax, startSizeMin, startSizeMax, endSizeFactor, startColor, endColor,
+                  gravity, drag, ratePerSecond, directionDegrees, spreadDegrees, shapeRadius,
+                  maxParticles, seed);
     }
 };
 

@@ -16,24 +16,6 @@
 
 namespace eng {
 
-// Components register themselves from their own files. This table, with external linkage,
-// names one symbol of each, so the linker keeps those files whenever the render system is
-// used and scene data can name every drawing component.
-extern const void* const kRenderComponentLinks[];
-const void* const kRenderComponentLinks[] = {
-    reinterpret_cast<const void*>(&Camera::describe),
-    reinterpret_cast<const void*>(&SpriteRenderer::describe),
-    reinterpret_cast<const void*>(&SpriteMask::describe),
-    reinterpret_cast<const void*>(&ParticleSystem::describe),
-    reinterpret_cast<const void*>(&ui::Canvas::describe),
-    reinterpret_cast<const void*>(&ui::RectTransform::describe),
-    reinterpret_cast<const void*>(&ui::AspectRatioFitter::describe),
-    reinterpret_cast<const void*>(&ui::Image::describe),
-    reinterpret_cast<const void*>(&ui::Text::describe),
-    reinterpret_cast<const void*>(&ui::Button::describe),
-    reinterpret_cast<const void*>(&ui::EventSystem::current),
-};
-
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 

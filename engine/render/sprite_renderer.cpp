@@ -6,9 +6,6 @@
 
 namespace eng {
 
-KC_REGISTER_COMPONENT(SpriteRenderer)
-KC_REGISTER_COMPONENT(SpriteMask)
-
 void FieldTraits<SpriteName>::load(const Json& j, SpriteName& v, LoadContext& c,
                                    const std::string& p) {
     if (j.is_null()) {
@@ -25,16 +22,8 @@ void FieldTraits<SpriteName>::load(const Json& j, SpriteName& v, LoadContext& c,
 }
 
 void SpriteRenderer::describe(Fields<SpriteRenderer>& f) {
-    f.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("flipX", &SpriteRenderer::flipX)
-        .field("flipY", &SpriteRenderer::flipY)
-        .field("sortingLayer", &SpriteRenderer::sortingLayer)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .field("maskInteraction", &SpriteRenderer::maskInteraction)
-        .field("maskGroup", &SpriteRenderer::maskGroup)
-        .field("material", &SpriteRenderer::material)
-        .field("materialFloats", &SpriteRenderer::materialFloats);
+    KC_FIELDS(f, sprite, color, flipX, flipY, sortingLayer, sortingOrder, maskInteraction,
+              maskGroup, material, materialFloats);
 }
 
 void SpriteRenderer::setFloat(std::string_view name, float value) {
@@ -78,9 +67,7 @@ Vec2 SpriteRenderer::worldSize() const {
 }
 
 void SpriteMask::describe(Fields<SpriteMask>& f) {
-    f.field("sprite", &SpriteMask::sprite)
-        .field("alphaCutoff", &SpriteMask::alphaCutoff)
-        .field("maskGroup", &SpriteMask::maskGroup);
+    KC_FIELDS(f, sprite, alphaCutoff, maskGroup);
 }
 
 const Sprite* SpriteMask::resolved() const {

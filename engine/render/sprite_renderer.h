@@ -37,9 +37,7 @@ enum class MaterialKind : uint8_t {
 struct MaterialFloat {
     std::string name;
     float value = 0;
-    static void describe(Fields<MaterialFloat>& f) {
-        f.field("name", &MaterialFloat::name).field("value", &MaterialFloat::value);
-    }
+    static void describe(Fields<MaterialFloat>& f) { KC_FIELDS(f, name, value); }
     bool operator==(const MaterialFloat&) const = default;
 };
 

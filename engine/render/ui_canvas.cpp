@@ -9,12 +9,8 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Canvas)
-KC_REGISTER_COMPONENT(RectTransform)
-KC_REGISTER_COMPONENT(AspectRatioFitter)
-
 void Canvas::describe(Fields<Canvas>& f) {
-    f.field("sortingOrder", &Canvas::sortingOrder).field("scaleFactor", &Canvas::scaleFactor);
+    KC_FIELDS(f, sortingOrder, scaleFactor);
 }
 
 Canvas* Canvas::of(const GameObject& obj) {
@@ -22,11 +18,7 @@ Canvas* Canvas::of(const GameObject& obj) {
 }
 
 void RectTransform::describe(Fields<RectTransform>& f) {
-    f.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+    KC_FIELDS(f, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 void RectTransform::setAnchors(const RectAnchors& a) {
@@ -76,8 +68,7 @@ bool RectTransform::containsScreenPoint(Vec2 screen) const {
 }
 
 void AspectRatioFitter::describe(Fields<AspectRatioFitter>& f) {
-    f.field("aspectMode", &AspectRatioFitter::aspectMode)
-        .field("aspectRatio", &AspectRatioFitter::aspectRatio);
+    KC_FIELDS(f, aspectMode, aspectRatio);
 }
 
 void AspectRatioFitter::apply(RectTransform& rt, Vec2 parent) const {
@@ -149,7 +140,7 @@ void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas) {
 std::vector<Canvas*> rootCanvases() {
     std::vector<Canvas*> out;
     if (!Engine::exists()) return out;
-    for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>(0))) {
+    for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>())) {
         auto* c = static_cast<Canvas*>(comp);
         // A nested canvas is laid out and drawn by the one above it.
         if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;

@@ -8,9 +8,6 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Button)
-KC_REGISTER_COMPONENT(EventSystem)
-
 template <class T>
 T* findHandlerInParents(GameObject* obj, GameObject** owner) {
     for (GameObject* o = obj; o; o = o->parent()) {
@@ -41,11 +38,7 @@ void Selectable::lateUpdate() {
 }
 
 void Button::describe(Fields<Button>& f) {
-    f.field("interactable", &Button::interactable)
-        .field("targetGraphic", &Button::targetGraphic)
-        .field("normalColor", &Button::normalColor)
-        .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor);
+    KC_FIELDS(f, interactable, targetGraphic, normalColor, pressedColor, disabledColor);
 }
 
 int Button::addListener(std::function<void()> fn) {
@@ -79,7 +72,7 @@ void Button::onPointerClick(const PointerEventData&) {
 
 EventSystem* EventSystem::current() {
     if (!Engine::exists()) return nullptr;
-    const auto& live = engine().enabledComponents(componentTypeInfo<EventSystem>(0));
+    const auto& live = engine().enabledComponents(componentTypeInfo<EventSystem>());
     return live.empty() ? nullptr : static_cast<EventSystem*>(live.front());
 }
 

@@ -10,9 +10,6 @@
 
 namespace eng::ui {
 
-KC_REGISTER_COMPONENT(Image)
-KC_REGISTER_COMPONENT(Text)
-
 RectTransform* Graphic::rectTransform() const {
     return gameObject().getComponent<RectTransform>();
 }
@@ -109,13 +106,7 @@ void Image::build(DrawList& out, RenderSystem& rs, int canvasOrder) {
 }
 
 void Text::describe(Fields<Text>& f) {
-    f.field("text", &Text::text)
-        .field("color", &Text::color)
-        .field("raycastTarget", &Text::raycastTarget)
-        .field("fontSize", &Text::fontSize)
-        .field("alignment", &Text::alignment)
-        .field("wrap", &Text::wrap)
-        .field("lineSpacing", &Text::lineSpacing);
+    KC_FIELDS(f, text, color, raycastTarget, fontSize, alignment, wrap, lineSpacing);
 }
 
 const TextLayout& Text::relayout(const TextMetrics& metrics) {

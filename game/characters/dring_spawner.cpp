@@ -7,15 +7,9 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(DringSpawner)
-KC_REGISTER_COMPONENT(DringScript)
-
 void DringSpawner::describe(eng::Fields<DringSpawner>& f) {
-    f.field("timeUntilNextSpawn", &DringSpawner::timeUntilNextSpawn)
-        .field("timeInterval", &DringSpawner::timeInterval)
-        .field("objects", &DringSpawner::objects)
-        .field("dringTemplate", &DringSpawner::dringTemplate)
-        .field("clicked", &DringSpawner::clicked);
+    KC_FIELDS(f, timeInterval, dringTemplate);
+    KC_STATE(f, timeUntilNextSpawn, objects, clicked);
 }
 
 void DringSpawner::update() {

@@ -6,12 +6,8 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(DwagonScript)
-
 void DwagonScript::describe(eng::Fields<DwagonScript>& f) {
-    f.field("dragNim", &DwagonScript::dragNim)
-        .field("fayaNim", &DwagonScript::fayaNim)
-        .field("sound", &DwagonScript::sound);
+    KC_FIELDS(f, dragNim, fayaNim, sound);
     f.method("FAYA", &DwagonScript::FAYA)
         .method("StartFaya", &DwagonScript::StartFaya)
         .method("StopFaya", &DwagonScript::StopFaya);

@@ -7,13 +7,9 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(FireButtonRandom)
-
 void FireButtonRandom::describe(eng::Fields<FireButtonRandom>& f) {
-    f.field("myFire", &FireButtonRandom::myFire)
-        .field("fireAnim", &FireButtonRandom::fireAnim)
-        .field("fireSound1", &FireButtonRandom::fireSound1)
-        .field("fireSound2", &FireButtonRandom::fireSound2);
+    KC_FIELDS(f, myFire, fireSound1, fireSound2);
+    KC_STATE(f, fireAnim);
     f.method("pressButtonFire", &FireButtonRandom::pressButtonFire)
         .method("unpressButtonFire", &FireButtonRandom::unpressButtonFire);
 }

@@ -6,9 +6,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(FireHumanAnimatorScript)
-KC_REGISTER_COMPONENT(FireHumanAnimatorScriptManager)
-
 void FireHumanAnimatorScript::OnPointerUp(InputHandle&) {
     if (auto* manager = eng::engine().findObjectOfType<FireHumanAnimatorScriptManager>())
         manager->newObject = this;

@@ -13,9 +13,7 @@ class FireHumanAnimatorScript : public eng::Component, public ICustomPointerUpEv
 public:
     eng::Ref<eng::GameObject> myChildObj;  // shown while this character is the pick; may be none
 
-    static void describe(eng::Fields<FireHumanAnimatorScript>& f) {
-        f.field("myChildObj", &FireHumanAnimatorScript::myChildObj);
-    }
+    static void describe(eng::Fields<FireHumanAnimatorScript>& f) { KC_FIELDS(f, myChildObj); }
     void OnPointerUp(InputHandle& handle) override;
     /// Shows or hides this character as the pick.
     void SetPicked(bool picked);
@@ -29,8 +27,7 @@ public:
     eng::Ref<FireHumanAnimatorScript> currentObject;  // shown as picked
 
     static void describe(eng::Fields<FireHumanAnimatorScriptManager>& f) {
-        f.field("newObject", &FireHumanAnimatorScriptManager::newObject)
-            .field("currentObject", &FireHumanAnimatorScriptManager::currentObject);
+        KC_STATE(f, newObject, currentObject);
         f.method("Clear", &FireHumanAnimatorScriptManager::Clear);
     }
     /// Forgets the pick; the hands leave on the next frame.

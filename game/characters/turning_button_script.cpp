@@ -15,22 +15,13 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(TurningButtonScript)
-
 namespace {
 constexpr float kRad2Deg = 57.29578f;
 }
 
 void TurningButtonScript::describe(eng::Fields<TurningButtonScript>& f) {
-    f.field("lastMask", &TurningButtonScript::lastMask)
-        .field("masks", &TurningButtonScript::masks)
-        .field("currentAngle", &TurningButtonScript::currentAngle)
-        .field("angleGoal", &TurningButtonScript::angleGoal)
-        .field("angleOffset", &TurningButtonScript::angleOffset)
-        .field("finished", &TurningButtonScript::finished)
-        .field("touteEclaboussures", &TurningButtonScript::touteEclaboussures)
-        .field("rewindSound", &TurningButtonScript::rewindSound)
-        .field("completeSound", &TurningButtonScript::completeSound);
+    KC_FIELDS(f, lastMask, masks, touteEclaboussures, rewindSound, completeSound);
+    KC_STATE(f, currentAngle, angleGoal, angleOffset, finished);
 }
 
 float TurningButtonScript::DeltaAngle(float from, float to) {

@@ -7,9 +7,6 @@ namespace kc {
 
 eng::Ref<GameSceneManager> GameSceneManager::instance;
 
-KC_REGISTER_COMPONENT_ORDER(GameSceneManager, 300)
-KC_REGISTER_COMPONENT(PreloadScene)
-
 void GameSceneManager::awake() { instance = this; }
 
 void GameSceneManager::onDestroy() {

@@ -13,7 +13,7 @@
 namespace kc {
 
 class GameSceneManager : public eng::Component {
-    KC_COMPONENT(GameSceneManager)
+    KC_COMPONENT_ORDER(GameSceneManager, 300)
 public:
     /// The live manager (a weak handle: none once its scene is gone).
     static eng::Ref<GameSceneManager> instance;
@@ -54,7 +54,7 @@ class PreloadScene : public eng::Component {
     KC_COMPONENT(PreloadScene)
 public:
     GameScene scene = GameScene::None;
-    static void describe(eng::Fields<PreloadScene>& f) { f.field("scene", &PreloadScene::scene); }
+    static void describe(eng::Fields<PreloadScene>& f) { KC_FIELDS(f, scene); }
     void onEnable() override;
 };
 

@@ -8,11 +8,7 @@
 
 namespace kc {
 
-KC_REGISTER_ASSET(RecipeStep)
-KC_REGISTER_ASSET(RecipeSteps)
-
 eng::Ref<GameState> GameState::instance;
-KC_REGISTER_COMPONENT(GameState)
 
 std::string RecipeStep::SceneNameFor(const std::string& assetName) {
     size_t first = assetName.find('.');
@@ -36,16 +32,11 @@ int RecipeSteps::IndexOf(const RecipeStep* step) const {
 }
 
 void GameState::describe(eng::Fields<GameState>& f) {
-    f.field("recipe", &GameState::recipe)
-        .field("maxTime", &GameState::maxTime)
-        .field("currentTimePassed", &GameState::currentTimePassed)
-        .field("isSessionStarted", &GameState::isSessionStarted)
-        .field("isPaused", &GameState::isPaused)
-        .field("isGameLost", &GameState::isGameLost)
-        .field("currentStep", &GameState::currentStep)
-        .field("grilledBananaCount", &GameState::grilledBananaCount)
-        .field("endSceneRestartObjectsDisplayed", &GameState::endSceneRestartObjectsDisplayed)
-        .check("maxTime", [](const GameState& g) { return g.maxTime > 0; }, "a number of seconds above 0");
+    KC_FIELDS(f, recipe, maxTime);
+    KC_STATE(f, currentTimePassed, isSessionStarted, isPaused, isGameLost, currentStep,
+             grilledBananaCount, endSceneRestartObjectsDisplayed);
+    f.check(
+        "maxTime", [](const GameState& g) { return g.maxTime > 0; }, "a number of seconds above 0");
 }
 
 void GameState::awake() {

@@ -21,9 +21,7 @@ public:
     int crossCount = 0;  // recipe-list entries already crossed out when this one is
 
     static void describe(eng::Fields<RecipeStep>& f) {
-        f.field("bookSprite", &RecipeStep::bookSprite)
-            .field("successScene", &RecipeStep::successScene)
-            .field("crossCount", &RecipeStep::crossCount);
+        KC_FIELDS(f, bookSprite, successScene, crossCount);
     }
 
     /// "step_" + the part of the name between its first "." and the next (or the end):
@@ -39,7 +37,7 @@ class RecipeSteps : public eng::Asset {
 public:
     std::vector<eng::AssetRef<RecipeStep>> steps;
 
-    static void describe(eng::Fields<RecipeSteps>& f) { f.field("steps", &RecipeSteps::steps); }
+    static void describe(eng::Fields<RecipeSteps>& f) { KC_FIELDS(f, steps); }
 
     /// The first step whose scene name is exactly `sceneName`; null if none.
     eng::AssetRef<RecipeStep> FindStepWithSceneName(const std::string& sceneName) const;

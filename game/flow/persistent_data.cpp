@@ -7,14 +7,6 @@ namespace kc {
 
 eng::Ref<PlatformConfig> PlatformConfig::instance;
 
-KC_REGISTER_COMPONENT(PlatformConfig)
-KC_REGISTER_COMPONENT(SaveFirstLaunchComplete)
-KC_REGISTER_COMPONENT(SaveGameFinished)
-KC_REGISTER_COMPONENT(SaveDonationScreenSeenAfterWin)
-KC_REGISTER_COMPONENT(EnableObjectAfterFirstLaunch)
-KC_REGISTER_COMPONENT(EnableObjectIfGameFinished)
-KC_REGISTER_COMPONENT(ResetGameState)
-
 void PersistentData::ResetAll() {
     auto& prefs = eng::engine().prefs;
     prefs.deleteAll();

@@ -40,8 +40,7 @@ public:
     bool overridePlatformInEditor = false;
     int simulatedEditorPlatform = eng::platform_id::EditorLinux;
     static void describe(eng::Fields<PlatformConfig>& f) {
-        f.field("overridePlatformInEditor", &PlatformConfig::overridePlatformInEditor)
-            .field("simulatedEditorPlatform", &PlatformConfig::simulatedEditorPlatform);
+        KC_FIELDS(f, overridePlatformInEditor, simulatedEditorPlatform);
     }
     void awake() override { instance = this; }
     void onDestroy() override {
@@ -79,7 +78,7 @@ class EnableObjectAfterFirstLaunch : public eng::Component {
 public:
     eng::Ref<eng::GameObject> targetObject;
     static void describe(eng::Fields<EnableObjectAfterFirstLaunch>& f) {
-        f.field("targetObject", &EnableObjectAfterFirstLaunch::targetObject);
+        KC_FIELDS(f, targetObject);
     }
     void start() override { targetObject->setActive(PersistentData::FirstLaunchComplete()); }
 };
@@ -88,9 +87,7 @@ class EnableObjectIfGameFinished : public eng::Component {
     KC_COMPONENT(EnableObjectIfGameFinished)
 public:
     eng::Ref<eng::GameObject> targetObject;
-    static void describe(eng::Fields<EnableObjectIfGameFinished>& f) {
-        f.field("targetObject", &EnableObjectIfGameFinished::targetObject);
-    }
+    static void describe(eng::Fields<EnableObjectIfGameFinished>& f) { KC_FIELDS(f, targetObject); }
     void start() override { targetObject->setActive(PersistentData::GameWasFinished()); }
 };
 

@@ -7,13 +7,6 @@
 namespace kc {
 
 // The combiners read flags that default-order task components write in the same frame.
-KC_REGISTER_COMPONENT_ORDER(CheckIfAllFinished, 1)
-KC_REGISTER_COMPONENT_ORDER(CheckIfAnyStarted, 1)
-KC_REGISTER_COMPONENT(ActivateIfNotStarted)
-KC_REGISTER_COMPONENT(DelayActivation)
-KC_REGISTER_COMPONENT(DeactivateAtLoad)
-KC_REGISTER_COMPONENT(ObjectScenarioManager)
-KC_REGISTER_COMPONENT(ObjectSequenceManager)
 
 void CheckIfAllFinished::update() {
     bool all = true;

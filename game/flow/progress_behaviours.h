@@ -14,23 +14,19 @@ namespace kc {
 /// Own FinishState.isFinished = every active listed object is finished (true with none
 /// active). Runs after the default-order task components.
 class CheckIfAllFinished : public eng::Component {
-    KC_COMPONENT(CheckIfAllFinished)
+    KC_COMPONENT_ORDER(CheckIfAllFinished, 1)
 public:
     std::vector<eng::Ref<eng::GameObject>> finishableObjects;
-    static void describe(eng::Fields<CheckIfAllFinished>& f) {
-        f.field("finishableObjects", &CheckIfAllFinished::finishableObjects);
-    }
+    static void describe(eng::Fields<CheckIfAllFinished>& f) { KC_FIELDS(f, finishableObjects); }
     void update() override;
 };
 
 /// Own StartState.hasStarted = some active listed object has started.
 class CheckIfAnyStarted : public eng::Component {
-    KC_COMPONENT(CheckIfAnyStarted)
+    KC_COMPONENT_ORDER(CheckIfAnyStarted, 1)
 public:
     std::vector<eng::Ref<eng::GameObject>> startableObjects;
-    static void describe(eng::Fields<CheckIfAnyStarted>& f) {
-        f.field("startableObjects", &CheckIfAnyStarted::startableObjects);
-    }
+    static void describe(eng::Fields<CheckIfAnyStarted>& f) { KC_FIELDS(f, startableObjects); }
     void update() override;
 };
 
@@ -39,9 +35,7 @@ class ActivateIfNotStarted : public eng::Component {
     KC_COMPONENT(ActivateIfNotStarted)
 public:
     eng::Ref<eng::GameObject> targetObj;
-    static void describe(eng::Fields<ActivateIfNotStarted>& f) {
-        f.field("targetObj", &ActivateIfNotStarted::targetObj);
-    }
+    static void describe(eng::Fields<ActivateIfNotStarted>& f) { KC_FIELDS(f, targetObj); }
     void update() override;
 };
 
@@ -52,9 +46,7 @@ class DelayActivation : public eng::Component {
 public:
     eng::Ref<eng::GameObject> target;
     float delay = 0;  // seconds
-    static void describe(eng::Fields<DelayActivation>& f) {
-        f.field("target", &DelayActivation::target).field("delay", &DelayActivation::delay);
-    }
+    static void describe(eng::Fields<DelayActivation>& f) { KC_FIELDS(f, target, delay); }
     void onEnable() override;
     void onDisable() override;
 
@@ -87,17 +79,12 @@ public:
     struct Scenario {
         std::string name;  // for people reading the scene
         std::vector<TemplatePlacement> allTemplatesPos;
-        static void describe(eng::Fields<Scenario>& f) {
-            f.field("name", &Scenario::name).field("allTemplatesPos", &Scenario::allTemplatesPos);
-        }
+        static void describe(eng::Fields<Scenario>& f) { KC_FIELDS(f, name, allTemplatesPos); }
     };
 
     eng::Ref<eng::GameObject> parent;
     std::vector<Scenario> scenarios;
-    static void describe(eng::Fields<ObjectScenarioManager>& f) {
-        f.field("parent", &ObjectScenarioManager::parent)
-            .field("scenarios", &ObjectScenarioManager::scenarios);
-    }
+    static void describe(eng::Fields<ObjectScenarioManager>& f) { KC_FIELDS(f, parent, scenarios); }
     void start() override;
 };
 
@@ -111,8 +98,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> allObjects;  // filled on the first frame
     int currentId = 0;
     static void describe(eng::Fields<ObjectSequenceManager>& f) {
-        f.field("allObjects", &ObjectSequenceManager::allObjects)
-            .field("currentId", &ObjectSequenceManager::currentId);
+        KC_STATE(f, allObjects, currentId);
     }
     void start() override;
     void update() override;

@@ -19,11 +19,6 @@ constexpr const char* kDragonTag = "dwagon";
 constexpr const char* kDragonMethod = "FAYA";
 }  // namespace
 
-KC_REGISTER_COMPONENT(StartState)
-KC_REGISTER_COMPONENT(FinishState)
-KC_REGISTER_COMPONENT(GoodJobHands)
-KC_REGISTER_COMPONENT(StepState)
-
 eng::Ref<StepState> StepState::instance;
 
 void GoodJobHands::start() {
@@ -55,9 +50,8 @@ bool GoodJobHands::IsFinished() const {
 }
 
 void StepState::describe(eng::Fields<StepState>& f) {
-    f.field("success", &StepState::success)
-        .field("isLastScene", &StepState::isLastScene)
-        .field("dringSpawner", &StepState::dringSpawner);
+    KC_FIELDS(f, isLastScene, dringSpawner);
+    KC_STATE(f, success);
 }
 
 void StepState::onEnable() {

@@ -14,18 +14,14 @@ class StartState : public eng::Component {
     KC_COMPONENT(StartState)
 public:
     bool hasStarted = false;
-    static void describe(eng::Fields<StartState>& f) {
-        f.field("hasStarted", &StartState::hasStarted);
-    }
+    static void describe(eng::Fields<StartState>& f) { KC_STATE(f, hasStarted); }
 };
 
 class FinishState : public eng::Component {
     KC_COMPONENT(FinishState)
 public:
     bool isFinished = false;
-    static void describe(eng::Fields<FinishState>& f) {
-        f.field("isFinished", &FinishState::isFinished);
-    }
+    static void describe(eng::Fields<FinishState>& f) { KC_STATE(f, isFinished); }
 };
 
 /// The hands that congratulate the player, moved by the step's timeline. On its first frame
@@ -38,10 +34,7 @@ public:
     eng::Ref<eng::PlayableDirector> director;
     eng::Ref<eng::GameObject> instance;  // the hands made at start
 
-    static void describe(eng::Fields<GoodJobHands>& f) {
-        f.field("handsTemplate", &GoodJobHands::handsTemplate)
-            .field("director", &GoodJobHands::director);
-    }
+    static void describe(eng::Fields<GoodJobHands>& f) { KC_FIELDS(f, handsTemplate, director); }
     void start() override;
     /// Shows the hands and plays the timeline from its start.
     void Play();

@@ -7,8 +7,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(AnimatedEllipsis)
-
 void AnimatedEllipsis::start() {
     text_ = gameObject().getComponent<eng::ui::Text>();
     if (!text_) {

@@ -18,9 +18,7 @@ public:
     float interval = 1;
     static constexpr int dotCount = 3;
 
-    static void describe(eng::Fields<AnimatedEllipsis>& f) {
-        f.field("interval", &AnimatedEllipsis::interval);
-    }
+    static void describe(eng::Fields<AnimatedEllipsis>& f) { KC_FIELDS(f, interval); }
 
     /// The text without dots, kept on the first frame.
     const std::string& baseText() const { return baseText_; }

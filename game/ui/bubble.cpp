@@ -6,8 +6,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(Bubble)
-
 eng::Animator* Bubble::animator() const {
     return gameObject().getComponentInChildren<eng::Animator>(true);
 }

@@ -25,7 +25,7 @@ public:
     /// Unscaled seconds since the component was last enabled.
     float timeSinceEnabled = 0;
 
-    static void describe(eng::Fields<Bubble>& f) { f.field("startDelay", &Bubble::startDelay); }
+    static void describe(eng::Fields<Bubble>& f) { KC_FIELDS(f, startDelay); }
 
     void onEnable() override;
     void update() override;

@@ -5,11 +5,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(ActivateObjectIfBubbleIsActive)
-KC_REGISTER_COMPONENT(ClearBubblesOnDisable)
-KC_REGISTER_COMPONENT(ClearPersistentBubblesOnEnable)
-KC_REGISTER_COMPONENT(DisableBubblesWhileActive)
-
 void ActivateObjectIfBubbleIsActive::update() {
     BubbleMessages* service = BubbleMessages::instance.get();
     eng::GameObject* target = targetObject.get();

@@ -16,7 +16,7 @@ class ActivateObjectIfBubbleIsActive : public eng::Component {
 public:
     eng::Ref<eng::GameObject> targetObject;
     static void describe(eng::Fields<ActivateObjectIfBubbleIsActive>& f) {
-        f.field("targetObject", &ActivateObjectIfBubbleIsActive::targetObject);
+        KC_FIELDS(f, targetObject);
     }
     void update() override;
 

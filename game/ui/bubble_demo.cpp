@@ -5,8 +5,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(BubbleDemo)
-
 void BubbleDemo::start() {
     BubbleMessages* service = BubbleMessages::instance.get();
     if (!service) {

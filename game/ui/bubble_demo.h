@@ -16,9 +16,7 @@ namespace kc {
 struct BubbleDemoChoice {
     BubbleMessage label;
     BubbleMessage reply;
-    static void describe(eng::Fields<BubbleDemoChoice>& f) {
-        f.field("label", &BubbleDemoChoice::label).field("reply", &BubbleDemoChoice::reply);
-    }
+    static void describe(eng::Fields<BubbleDemoChoice>& f) { KC_FIELDS(f, label, reply); }
 };
 
 class BubbleDemo : public eng::Component {
@@ -29,9 +27,7 @@ public:
     /// The choice clicked last, -1 before any.
     int chosen = -1;
 
-    static void describe(eng::Fields<BubbleDemo>& f) {
-        f.field("message", &BubbleDemo::message).field("choices", &BubbleDemo::choices);
-    }
+    static void describe(eng::Fields<BubbleDemo>& f) { KC_FIELDS(f, message, choices); }
 
     void start() override;
     void Choose(int index);

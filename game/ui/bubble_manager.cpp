@@ -12,8 +12,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(BubbleManager)
-
 namespace {
 
 float templateHeight(const eng::GameObject& templ) {

@@ -35,11 +35,8 @@ public:
     eng::Ref<eng::GameObject> message;
 
     static void describe(eng::Fields<BubbleManager>& f) {
-        f.field("messageTemplate", &BubbleManager::messageTemplate)
-            .field("buttonTemplate", &BubbleManager::buttonTemplate)
-            .field("buttonContainer", &BubbleManager::buttonContainer)
-            .field("messageContainer", &BubbleManager::messageContainer)
-            .field("verticalPadding", &BubbleManager::verticalPadding);
+        KC_FIELDS(f, messageTemplate, buttonTemplate, buttonContainer, messageContainer,
+                  verticalPadding);
     }
 
     /// Shows `msg`: in the bubble on screen when `msg.reuseExisting` (new words, new line

@@ -28,8 +28,6 @@ public:
 
 }  // namespace kc
 
-KC_REGISTER_ASSET(kc::VoiceLineTable)
-
 namespace kc {
 
 namespace {

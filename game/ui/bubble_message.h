@@ -76,9 +76,7 @@ struct BubbleMessageData {
     bool operator==(const BubbleMessageData&) const = default;
 
     static void describe(eng::Fields<BubbleMessageData>& f) {
-        f.field("message", &BubbleMessageData::message)
-            .field("reuseExisting", &BubbleMessageData::reuseExisting)
-            .field("persistent", &BubbleMessageData::persistent);
+        KC_FIELDS(f, message, reuseExisting, persistent);
     }
 };
 

@@ -9,8 +9,6 @@ namespace kc {
 
 eng::Ref<BubbleMessages> BubbleMessages::instance;
 
-KC_REGISTER_COMPONENT(BubbleMessages)
-
 void BubbleMessages::awake() {
     if (instance && instance != this)
         eng::logWarning("Only one instance of BubbleMessages should exist (" + describeSelf() +

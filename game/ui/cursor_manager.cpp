@@ -12,19 +12,12 @@ namespace kc {
 
 // Late in the frame, one slot before the default: by then every handle has settled what it
 // is over and holds this frame.
-KC_REGISTER_COMPONENT_ORDER(CursorManager, -1)
 
 eng::Ref<CursorManager> CursorManager::instance;
 
 void CursorManager::describe(eng::Fields<CursorManager>& f) {
-    f.field("normalCursor", &CursorManager::normalCursor)
-        .field("pointerCursor", &CursorManager::pointerCursor)
-        .field("pointerPressedCursor", &CursorManager::pointerPressedCursor)
-        .field("grabCursor", &CursorManager::grabCursor)
-        .field("grabbedCursor", &CursorManager::grabbedCursor)
-        .field("leftCursor", &CursorManager::leftCursor)
-        .field("rightCursor", &CursorManager::rightCursor)
-        .field("defaultOverrideObjects", &CursorManager::defaultOverrideObjects);
+    KC_FIELDS(f, normalCursor, pointerCursor, pointerPressedCursor, grabCursor, grabbedCursor,
+              leftCursor, rightCursor, defaultOverrideObjects);
 }
 
 void CursorManager::awake() {

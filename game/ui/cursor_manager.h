@@ -22,13 +22,11 @@ struct CursorDef {
     /// (the default): the sprite's own pivot, which is where the art puts the aiming point.
     eng::Vec2 offset{-1, -1};
 
-    static void describe(eng::Fields<CursorDef>& f) {
-        f.field("texture", &CursorDef::texture).field("offset", &CursorDef::offset);
-    }
+    static void describe(eng::Fields<CursorDef>& f) { KC_FIELDS(f, texture, offset); }
 };
 
 class CursorManager : public eng::Component {
-    KC_COMPONENT(CursorManager)
+    KC_COMPONENT_ORDER(CursorManager, -1)
 public:
     CursorDef normalCursor;          // over nothing
     CursorDef pointerCursor;         // over something that reacts, button up

@@ -8,11 +8,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(CursorGrab)
-KC_REGISTER_COMPONENT(CursorPoint)
-KC_REGISTER_COMPONENT(UICursorOverride)
-KC_REGISTER_COMPONENT(ShowCursorOnlyIfObjectIsActive)
-
 void CursorMarker::Enter() {
     auto* objects = list();
     if (!objects) return;

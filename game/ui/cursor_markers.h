@@ -68,9 +68,7 @@ class ShowCursorOnlyIfObjectIsActive : public eng::Component {
     KC_COMPONENT(ShowCursorOnlyIfObjectIsActive)
 public:
     eng::Ref<eng::GameObject> target;
-    static void describe(eng::Fields<ShowCursorOnlyIfObjectIsActive>& f) {
-        f.field("target", &ShowCursorOnlyIfObjectIsActive::target);
-    }
+    static void describe(eng::Fields<ShowCursorOnlyIfObjectIsActive>& f) { KC_FIELDS(f, target); }
     void onEnable() override { apply(); }
     void update() override { apply(); }
     void onDisable() override;

@@ -7,10 +7,6 @@
 
 namespace kc {
 
-KC_REGISTER_COMPONENT(TaskMessageSequence)
-KC_REGISTER_COMPONENT(SetHelpBubbleOnEnable)
-KC_REGISTER_COMPONENT(RemainingStepsMessage)
-
 namespace {
 using TaskState = TaskMessageSequence::TaskMessageItem::State;
 

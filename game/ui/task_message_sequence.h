@@ -19,7 +19,8 @@ public:
         BubbleMessage message;
         State state = State::NotStarted;
         static void describe(eng::Fields<TaskMessageItem>& f) {
-            f.field("message", &TaskMessageItem::message).field("state", &TaskMessageItem::state);
+            KC_FIELDS(f, message);
+            KC_STATE(f, state);
         }
     };
 
@@ -27,8 +28,8 @@ public:
     bool hasChanged = false;             // a sub-task changed since the last refresh
 
     static void describe(eng::Fields<TaskMessageSequence>& f) {
-        f.field("tasks", &TaskMessageSequence::tasks)
-            .field("hasChanged", &TaskMessageSequence::hasChanged);
+        KC_FIELDS(f, tasks);
+        KC_STATE(f, hasChanged);
     }
 
     /// Starts sub-task `id` unless it is started (a finished one starts again). An index
@@ -53,9 +54,7 @@ public:
     bool persistent = false;
     bool reuseExisting = false;
     static void describe(eng::Fields<SetHelpBubbleOnEnable>& f) {
-        f.field("message", &SetHelpBubbleOnEnable::message)
-            .field("persistent", &SetHelpBubbleOnEnable::persistent)
-            .field("reuseExisting", &SetHelpBubbleOnEnable::reuseExisting);
+        KC_FIELDS(f, message, persistent, reuseExisting);
     }
     void onEnable() override;
 };

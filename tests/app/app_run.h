@@ -9,7 +9,7 @@
 #include "engine/audio/headless_audio_output.h"
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
-#include "game/game_module.h"
+#include "app/app_types.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +25,7 @@ struct AppRun {
         std::filesystem::create_directories(dir);
         settings.contentRoots = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
         settings.prefsPath = (dir / "prefs.json").string();
-        settings.game = std::make_unique<kc::GameModule>();
+        settings.game = std::make_unique<app::AppModule>();
         settings.audioOutput = [wavPath](eng::AudioMixer& mixer) {
             return std::make_unique<eng::HeadlessAudioOutput>(mixer, wavPath);
         };

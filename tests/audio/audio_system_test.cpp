@@ -14,9 +14,7 @@ class RingEverySecond : public eng::Component {
 public:
     eng::AssetRef<kc::audio::SoundDefinition> sound;
     float waited = 0;
-    static void describe(eng::Fields<RingEverySecond>& f) {
-        f.field("sound", &RingEverySecond::sound);
-    }
+    static void describe(eng::Fields<RingEverySecond>& f) { KC_FIELDS(f, sound); }
     void update() override {
         waited += eng::engine().time.deltaTime;
         if (waited < 1) return;
@@ -24,7 +22,9 @@ public:
         kc::audio::AudioSystem::Play(sound, gameObject(), 1, 1);
     }
 };
-KC_REGISTER_COMPONENT(RingEverySecond)
+void registerRingEverySecond(eng::TypeRegistry& registry) {
+    eng::registerComponents<RingEverySecond>(registry);
+}
 
 namespace {
 

@@ -5,6 +5,7 @@ std::vector<std::string>& pointerLog() {
     static std::vector<std::string> l;
     return l;
 }
-KC_REGISTER_COMPONENT(PointerLog)
-KC_REGISTER_COMPONENT(ThrowOnDown)
+void registerInputTestTypes(eng::TypeRegistry& registry) {
+    eng::registerComponents<PointerLog, ThrowOnDown>(registry);
+}
 }  // namespace test

@@ -27,7 +27,7 @@ class Probe : public eng::Component {
     std::string sprite;
     std::vector<std::pair<std::string, float>> material;
     static void describe(eng::Fields<Probe>& f) {
-        f.field("level", &Probe::level);
+        KC_FIELDS(f, level);
         f.method("Release", &Probe::Release).method("Posey", &Probe::Posey);
     }
     void Release() { ++released; }

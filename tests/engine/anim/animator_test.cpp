@@ -17,7 +17,16 @@ class Glass : public Component {
     static void describe(Fields<Glass>& f) { f.method("FallSound", &Glass::FallSound); }
     void FallSound() {}
 };
-KC_REGISTER_COMPONENT(Glass)
+
+}  // namespace
+
+namespace test {
+void registerAnimatorTestTypes(TypeRegistry& registry) {
+    registerComponents<Glass>(registry);
+}
+}  // namespace test
+
+namespace {
 
 // Two states a second long; "go" holds x at 10, "idle" at 0.
 std::string machine(const char* parameters, const char* transitions, bool loop = false) {

@@ -10,8 +10,8 @@ using test::AnimTest;
 using test::Probe;
 
 namespace test {
-KC_REGISTER_COMPONENT(Probe)
-const bool probeProperties = [] {
+void registerProbe(TypeRegistry& registry) {
+    registerComponents<Probe>(registry);
     registerAnimatableFloat<Probe>(
         "Probe.level", [](const Probe& p) { return p.level; },
         [](Probe& p, float v) { p.level = v; });
@@ -32,8 +32,7 @@ const bool probeProperties = [] {
                 }
             p.material.emplace_back(name, v);
         });
-    return true;
-}();
+}
 }  // namespace test
 
 namespace {

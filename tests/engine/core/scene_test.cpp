@@ -74,9 +74,12 @@ TEST(SceneFiles, InstantiateCopiesWithRemappedReferences) {
     GameObject* c = f.engine.instantiate(*a, nullptr, true);  // copy of a copy, keeping world placement
     EXPECT_NEAR(c->transform().position().x, 10, 1e-5);
     EXPECT_EQ(c->getComponent<Recorder>()->partner.get(), c->find("Head"));
-    // A reference to something outside the copied hierarchy is kept as is.
+    // A reference to something outside the copied hierarchy is kept as is; runtime state
+    // is copied with the object as it is now.
     a->getComponent<Recorder>()->friendRecorder = f.engine.find("Keeper")->getComponent<Recorder>();
+    a->getComponent<Moody>()->heading = 45;
     GameObject* d = f.engine.instantiate(*a);
+    EXPECT_EQ(d->getComponent<Moody>()->heading, 45);
     EXPECT_EQ(d->getComponent<Recorder>()->friendRecorder.get(), f.engine.find("Keeper")->getComponent<Recorder>());
     eng::Ref<GameObject> dHead = d->find("Head");
     f.engine.destroy(d);
@@ -123,13 +126,17 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
         {"bad/not_json.json", "/", "valid JSON"},
         {"bad/wrong_type.json", "/objects/0/components/0/speed", "a number"},
         {"bad/unknown_component.json", "/objects/0/components/0/type", "a known component type"},
-        {"bad/unknown_field.json", "/objects/0/components/0/sped", "a field of Moody"},
+        {"bad/unknown_field.json", "/objects/0/components/0/sped",
+         "a field of Moody (mood, speed, offset, tint)"},
+        {"bad/state_field.json", "/objects/0/children/0/components/0/heading",
+         "a configuration field of Moody (heading is runtime state)"},
         {"bad/missing_id.json", "/objects/0/components/0/partner", "none is \"nobody\""},
         {"bad/bad_enum.json", "/objects/1/children/0/components/0/mood", "one of Calm, Cheerful"},
         {"bad/missing_template.json", "/objects/0/template", "an existing template file"},
         {"nowhere.json", "/", "an existing content file"},
         {"bad/bad_asset.json", "/objects/0/components/0/recipe/duration", "a number"},
-        {"bad/missing_asset.json", "/objects/0/components/0/more/0", "an existing asset file, not \"assets/none.json\""},
+        {"bad/missing_asset.json", "/objects/0/components/0/more/0",
+         "an existing asset file, not \"assets/none.json\""},
     };
     EngineFixture f;
     for (const Case& c : cases) {

@@ -7,14 +7,11 @@ std::vector<std::string>& events() {
     return e;
 }
 
-KC_REGISTER_COMPONENT(Recorder)
-KC_REGISTER_COMPONENT_ORDER(EarlyRecorder, -1000000)
-KC_REGISTER_COMPONENT_ORDER(LateRecorder, 300)
-KC_REGISTER_COMPONENT(Thrower)
-KC_REGISTER_COMPONENT(Moody)
-KC_REGISTER_COMPONENT(Maker)
-KC_REGISTER_COMPONENT(Cook)
-KC_REGISTER_ASSET(Recipe)
+void registerTestTypes(eng::TypeRegistry& registry) {
+    eng::registerComponents<Recorder, EarlyRecorder, LateRecorder, Thrower, Moody, Maker, Cook>(
+        registry);
+    eng::registerAssets<Recipe>(registry);
+}
 
 EngineFixture::EngineFixture() {
     events().clear();

@@ -20,11 +20,7 @@ public:
     eng::Ref<Recorder> friendRecorder;
     std::vector<eng::Ref<eng::GameObject>> targets;
     static void describe(eng::Fields<Recorder>& f) {
-        f.field("label", &Recorder::label)
-            .field("value", &Recorder::value)
-            .field("partner", &Recorder::partner)
-            .field("friendRecorder", &Recorder::friendRecorder)
-            .field("targets", &Recorder::targets);
+        KC_FIELDS(f, label, value, partner, friendRecorder, targets);
         f.method("Ping", &Recorder::Ping);
     }
     void Ping() { events().push_back(label + ".Ping"); }
@@ -40,16 +36,16 @@ public:
 
 /// Runs early, like the input handles.
 class EarlyRecorder : public Recorder {
-    KC_COMPONENT(EarlyRecorder)
+    KC_COMPONENT_ORDER(EarlyRecorder, -1000000)
 public:
-    static void describe(eng::Fields<EarlyRecorder>& f) { f.field("label", &EarlyRecorder::label); }
+    static void describe(eng::Fields<EarlyRecorder>& f) { KC_FIELDS(f, label); }
 };
 
 /// Runs late, like the scene manager.
 class LateRecorder : public Recorder {
-    KC_COMPONENT(LateRecorder)
+    KC_COMPONENT_ORDER(LateRecorder, 300)
 public:
-    static void describe(eng::Fields<LateRecorder>& f) { f.field("label", &LateRecorder::label); }
+    static void describe(eng::Fields<LateRecorder>& f) { KC_FIELDS(f, label); }
 };
 
 /// Throws from update, to show the frame goes on.
@@ -57,7 +53,7 @@ class Thrower : public eng::Component {
     KC_COMPONENT(Thrower)
 public:
     eng::Ref<eng::GameObject> missing;
-    static void describe(eng::Fields<Thrower>& f) { f.field("missing", &Thrower::missing); }
+    static void describe(eng::Fields<Thrower>& f) { KC_FIELDS(f, missing); }
     void update() override { missing->setName("never"); }
 };
 
@@ -83,8 +79,10 @@ public:
     float speed = 1.5f;
     eng::Vec3 offset;
     eng::Color tint;
+    float heading = 0;  // set while running, never by data
     static void describe(eng::Fields<Moody>& f) {
-        f.field("mood", &Moody::mood).field("speed", &Moody::speed).field("offset", &Moody::offset).field("tint", &Moody::tint);
+        KC_FIELDS(f, mood, speed, offset, tint);
+        KC_STATE(f, heading);
     }
 };
 
@@ -95,9 +93,7 @@ public:
     float duration = 60;
     std::vector<std::string> steps;
     eng::AssetRef<Recipe> next;
-    static void describe(eng::Fields<Recipe>& f) {
-        f.field("duration", &Recipe::duration).field("steps", &Recipe::steps).field("next", &Recipe::next);
-    }
+    static void describe(eng::Fields<Recipe>& f) { KC_FIELDS(f, duration, steps, next); }
 };
 
 class Cook : public eng::Component {
@@ -105,7 +101,7 @@ class Cook : public eng::Component {
 public:
     eng::AssetRef<Recipe> recipe;
     std::vector<eng::AssetRef<Recipe>> more;
-    static void describe(eng::Fields<Cook>& f) { f.field("recipe", &Cook::recipe).field("more", &Cook::more); }
+    static void describe(eng::Fields<Cook>& f) { KC_FIELDS(f, recipe, more); }
 };
 
 /// Clears the shared log and gives a loaded empty scene to work in.
@@ -117,6 +113,9 @@ struct EngineFixture {
         for (int i = 0; i < n; ++i) engine.frame(dt);
     }
 };
+
+/// The test components and asset, for scene data (test_main.cpp calls it).
+void registerTestTypes(eng::TypeRegistry& registry);
 
 }  // namespace test
 

@@ -151,7 +151,7 @@ TEST(Runner, PointersDragAlongTheirPathAndKeysLastAFrame) {
     EXPECT_FALSE(e.input.key("space"));
 }
 
-TEST(Runner, InspectListsObjectsComponentsAndFields) {
+TEST(Runner, InspectListsObjectsComponentsFieldsAndStateApart) {
     RunFixture f;
     f.o.seconds = 0.05;
     auto rt = f.runtime();
@@ -163,7 +163,9 @@ TEST(Runner, InspectListsObjectsComponentsAndFields) {
     std::ostringstream out;
     eng::printInspect(e, out);
     EXPECT_NE(out.str().find("scene test_a (build index 1), active"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("- SwitchAfter {\"nextScene\":\"test_b\"}"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- SwitchAfter {\"nextScene\":\"test_b\"} state {\"updates\":"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST(Runner, ABadBuildListStopsWithItsDataError) {

@@ -14,18 +14,18 @@ public:
     float afterSeconds = -1;  // < 0: no timer
     bool onPress = true;
     bool unloadOwnScene = true;
+    int updates = 0;  // runtime state, for --inspect
 
     static void describe(eng::Fields<SwitchAfter>& f) {
-        f.field("nextScene", &SwitchAfter::nextScene)
-            .field("afterSeconds", &SwitchAfter::afterSeconds)
-            .field("onPress", &SwitchAfter::onPress)
-            .field("unloadOwnScene", &SwitchAfter::unloadOwnScene);
+        KC_FIELDS(f, nextScene, afterSeconds, onPress, unloadOwnScene);
+        KC_STATE(f, updates);
     }
 
     void start() override { began_ = eng::engine().time.time; }
 
     void update() override {
         eng::Engine& e = eng::engine();
+        ++updates;
         bool pressed = onPress && (e.input.mouseButtonDown(0) ||
                                    std::any_of(e.input.touches().begin(), e.input.touches().end(),
                                                [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Began; }));
@@ -45,6 +45,8 @@ private:
     bool switching_ = false;
 };
 
-KC_REGISTER_COMPONENT(SwitchAfter)
+void registerSwitchAfter(eng::TypeRegistry& registry) {
+    eng::registerComponents<SwitchAfter>(registry);
+}
 
 }  // namespace test

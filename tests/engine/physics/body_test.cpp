@@ -11,10 +11,6 @@
 using namespace eng;
 using test::PhysicsTest;
 
-namespace test {
-KC_REGISTER_COMPONENT(ContactLog)
-}
-
 TEST_F(PhysicsTest, FallUnderGravityLandsWhereBox2DSaysAndWritesTheTransform) {
     Rigidbody2D* rb = ball({1, 5, 3}, 0.25f);
     rb->setAngularVelocity(90);

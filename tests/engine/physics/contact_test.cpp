@@ -20,7 +20,6 @@ class Breather : public Component {
         box->setSize({++n % 2 ? 10.5f : 10.0f, 1});
     }
 };
-KC_REGISTER_COMPONENT(Breather)
 
 }  // namespace
 

@@ -229,7 +229,6 @@ class PointerRecorder : public Component, public PointerDownHandler, public Poin
     void onPointerDown(const PointerEventData& e) override { got.push_back({'d', e.position}); }
     void onPointerUp(const PointerEventData& e) override { got.push_back({'u', e.position}); }
 };
-KC_REGISTER_COMPONENT(PointerRecorder)
 }  // namespace
 
 TEST(EventSystem, DeliversDownUpAndClickToInterfaceComponents) {

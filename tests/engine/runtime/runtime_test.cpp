@@ -8,12 +8,20 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 
+namespace test {
+void registerSwitchAfter(eng::TypeRegistry& registry);
+}  // namespace test
+
 namespace {
 
+// A game of one component type that says when the runtime calls it.
 struct Recorder : eng::RuntimeModule {
     std::vector<std::string>* log;
     explicit Recorder(std::vector<std::string>& l) : log(&l) {}
-    void registerTypes(eng::TypeRegistry&) override { log->push_back("register"); }
+    void registerTypes(eng::TypeRegistry& registry) override {
+        test::registerSwitchAfter(registry);
+        log->push_back("register");
+    }
     void start(eng::Engine& e) override {
         log->push_back("start, scenes open: " + std::to_string(e.scenes.sceneCount()));
     }

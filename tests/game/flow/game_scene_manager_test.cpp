@@ -16,11 +16,9 @@ class AskEveryFrame : public eng::Component {
     KC_COMPONENT(AskEveryFrame)
 public:
     std::string scene;
-    static void describe(eng::Fields<AskEveryFrame>& f) { f.field("scene", &AskEveryFrame::scene); }
+    static void describe(eng::Fields<AskEveryFrame>& f) { KC_FIELDS(f, scene); }
     void update() override { GameSceneManager::instance->LoadScene(scene); }
 };
-KC_REGISTER_COMPONENT(AskEveryFrame)
-
 struct Flow {
     eng::Engine e;
     std::vector<std::string> events;
@@ -41,6 +39,12 @@ struct Flow {
 };
 
 }  // namespace
+
+namespace test {
+void registerAskEveryFrame(eng::TypeRegistry& registry) {
+    eng::registerComponents<AskEveryFrame>(registry);
+}
+}  // namespace test
 
 TEST(GameSceneNames, UnderscoresAndNumbers) {
     const std::pair<GameScene, const char*> cases[] = {

@@ -1,5 +1,7 @@
 #include "tests/game/flow/step_world.h"
 
 namespace test {
-KC_REGISTER_COMPONENT(FireCounter)
+void registerFireCounter(eng::TypeRegistry& registry) {
+    eng::registerComponents<FireCounter>(registry);
+}
 }

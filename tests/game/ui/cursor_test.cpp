@@ -29,7 +29,9 @@ public:
     void OnEndGrab(kc::InputHandle&) override {}
     bool grabEnabled() const override { return true; }
 };
-KC_REGISTER_COMPONENT(CursorTestDraggable)
+void registerCursorTestDraggable(eng::TypeRegistry& registry) {
+    eng::registerComponents<CursorTestDraggable>(registry);
+}
 
 namespace {
 

@@ -1,0 +1,16 @@
+#include "game/characters/dring_spawner.h"
+#include "game/characters/dwagon_script.h"
+#include "game/characters/fire_button_random.h"
+#include "game/characters/fire_human_animator_script.h"
+#include "game/characters/turning_button_script.h"
+#include "game/game_registration.h"
+
+namespace kc {
+
+void registerCharacterTypes(eng::TypeRegistry& registry) {
+    eng::registerComponents<TurningButtonScript, DringSpawner, DringScript, DwagonScript,
+                            FireButtonRandom, FireHumanAnimatorScript,
+                            FireHumanAnimatorScriptManager>(registry);
+}
+
+}  // namespace kc

@@ -1,0 +1,11 @@
+#include "game/game_registration.h"
+
+namespace kc {
+
+void registerGameTypes(eng::TypeRegistry& registry) {
+    registerFlowTypes(registry);
+    registerUiTypes(registry);
+    registerCharacterTypes(registry);
+}
+
+}  // namespace kc

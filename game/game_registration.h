@@ -1,0 +1,15 @@
+// The game's component and asset types, one register function per game folder, all added by
+// registerGameTypes.
+#pragma once
+
+#include "engine/core/type_info.h"
+
+namespace kc {
+
+void registerGameTypes(eng::TypeRegistry& registry);
+
+void registerFlowTypes(eng::TypeRegistry& registry);
+void registerUiTypes(eng::TypeRegistry& registry);
+void registerCharacterTypes(eng::TypeRegistry& registry);
+
+}  // namespace kc

@@ -1,0 +1,25 @@
+#include "game/game_registration.h"
+#include "game/ui/animated_ellipsis.h"
+#include "game/ui/bubble.h"
+#include "game/ui/bubble_behaviours.h"
+#include "game/ui/bubble_demo.h"
+#include "game/ui/bubble_manager.h"
+#include "game/ui/bubble_messages.h"
+#include "game/ui/cursor_manager.h"
+#include "game/ui/cursor_markers.h"
+#include "game/ui/task_message_sequence.h"
+
+namespace kc {
+
+void registerUiTypes(eng::TypeRegistry& registry) {
+    eng::registerComponents<BubbleMessages, BubbleManager, Bubble, AnimatedEllipsis, BubbleDemo>(
+        registry);
+    eng::registerComponents<ActivateObjectIfBubbleIsActive, ClearBubblesOnDisable,
+                            ClearPersistentBubblesOnEnable, DisableBubblesWhileActive>(registry);
+    eng::registerComponents<TaskMessageSequence, SetHelpBubbleOnEnable, RemainingStepsMessage>(
+        registry);
+    eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
+                            ShowCursorOnlyIfObjectIsActive>(registry);
+}
+
+}  // namespace kc

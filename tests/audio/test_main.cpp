@@ -1,0 +1,26 @@
+// The test program's one place that registers the types its scenes name.
+#include <gtest/gtest.h>
+
+#include "audio/audio_library_registration.h"
+#include "engine/anim/anim_registration.h"
+#include "engine/audio/audio_registration.h"
+#include "engine/physics/physics_registration.h"
+#include "engine/render/render_registration.h"
+#include "input/input_registration.h"
+
+namespace test {
+void registerRingEverySecond(eng::TypeRegistry& registry);
+}  // namespace test
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    eng::TypeRegistry& types = eng::TypeRegistry::get();
+    eng::registerPhysicsTypes(types);
+    eng::registerAnimTypes(types);
+    eng::registerRenderTypes(types);
+    eng::registerAudioTypes(types);
+    kc::registerInputTypes(types);
+    kc::audio::registerAudioLibraryTypes(types);
+    test::registerRingEverySecond(types);
+    return RUN_ALL_TESTS();
+}
