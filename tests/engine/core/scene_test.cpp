@@ -194,13 +194,16 @@ TEST(SceneFiles, TemplatesAreAssetsOfTheStoreLoadedOnceAndNeedNoEngine) {
     // Placed templates and references to template files go through the store alone.
     eng::AssetStore assets;
     assets.setRoots({KC_TEST_DATA});
-    eng::Json scene = {{"objects",
-                        {{{"template", "templates/dragon.json"}, {"name", "Copy"}},
-                         {{"name", "Pointer"}, {"components", {{{"type", "Recorder"}, {"partner", "templates/dragon.json"}}}}}}}};
+    eng::Json scene = {
+        {"objects",
+         {{{"template", "templates/dragon.json"}, {"name", "Copy"}},
+          {{"name", "Pointer"},
+           {"components", {{{"type", "Recorder"}, {"partner", "templates/dragon.json"}}}}}}}};
     auto built = eng::SceneLoader(assets, "inline.json").loadScene(scene);
     ASSERT_EQ(built.size(), 2u);
     GameObject& tmpl = assets.load<eng::TemplateAsset>("templates/dragon.json")->root();
-    EXPECT_EQ(built[1]->getComponent<Recorder>()->partner.get(), &tmpl);  // the shared template itself
+    // The reference is the shared template itself.
+    EXPECT_EQ(built[1]->getComponent<Recorder>()->partner.get(), &tmpl);
     EXPECT_NE(built[0].get(), &tmpl);
     EXPECT_EQ(built[0]->name(), "Copy");
     EXPECT_EQ(built[0]->getComponent<Recorder>()->partner.get(), built[0]->find("Head"));
