@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "input/pointer_events.h"
@@ -82,7 +83,7 @@ void deliver(eng::GameObject* target, InputHandle& h, const char* what, Call cal
     auto one = [&](eng::Ref<eng::Component>& r) {
         eng::Component* c = r.get();
         if (!c || c->isDestroying()) return;
-        eng::engine().guarded(*c, what, [&] { call(*dynamic_cast<I*>(c), h); });
+        eng::guarded(*c, what, [&] { call(*dynamic_cast<I*>(c), h); });
     };
     for (int i = 0; i < n; ++i) one(inlineBuf[i]);
     for (auto& r : overflow) one(r);
@@ -231,7 +232,7 @@ void TouchInputManager::EnsureInput(int id) {
     h->currVelocity = {};
     h->prevVelocity = {};
     obj->setActive(true);
-    eng::engine().guarded(*h, "update", [h] { h->update(); });
+    eng::guarded(*h, "update", [h] { h->update(); });
     h->firstUpdateExecuted = true;
     h->forceReleased = false;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -419,7 +420,7 @@ void callAnimationEvent(GameObject& obj, const AnimationClip& clip, const std::s
         handled = true;
         auto call = [&] { c->callMethod(method); };
         if (Engine::exists())
-            Engine::current().guarded(*c, "an animation event", call);
+            guarded(*c, "an animation event", call);
         else
             call();
     }

@@ -112,7 +112,8 @@ public:
     /// Destroys at the end of this frame.
     void destroy(GameObject* obj);
     void destroy(Component* c);
-    /// A template file (content-relative), loaded once; never active itself.
+    /// A template file (content-relative), loaded once into the asset store and shared;
+    /// never active itself. Throws DataError as asset loads do.
     GameObject* templateAsset(const std::string& path);
 
     // --- finds (active objects of the open scenes) ----------------------------------------
@@ -158,24 +159,19 @@ public:
     void notifyApplicationPause(bool paused);
     void notifyApplicationFocus(bool focused);
 
-    // --- used by the object model ----------------------------------------------------------
-    void activateHierarchy(GameObject& obj);
-    void deactivateHierarchy(GameObject& obj);
-    void componentEnabledChanged(Component& c);
-    void componentAdded(Component& c);
-    SequenceHandle startSequence(Component& owner, Sequence seq);
-    void stopSequence(SequenceHandle h);
-    void stopSequencesOf(const Component& owner);
-    /// Runs `fn` for a component, logging an exception with the component and its object.
-    template <class F>
-    void guarded(Component& c, const char* callback, F&& fn);
-    void logCallbackError(Component& c, const char* callback, const char* what);
+    /// Timed sequences not yet finished or stopped.
     size_t runningSequenceCount() const;
-    /// Carries out pending destructions now (end of frame, scene unloads).
+    /// Carries out pending destructions now: at the end of the frame, when a scene unloads,
+    /// and for tests that look at what a destruction leaves.
     void processDestroyQueue();
-    uint64_t nextSequenceId() { return ++sequenceIds_; }
 
 private:
+    // The object model, the scene manager and sequences call the lifecycle hooks below;
+    // game code goes through GameObject and Component instead.
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
     struct Listed {
         int order;
         uint64_t seq;
@@ -189,16 +185,40 @@ private:
     };
     struct Running;
 
+    // frame (engine_frame.cpp)
     void flushStarts();
     template <class F>
     void runList(CallbackList& list, const char* name, F&& call);
-    void runSequences(bool endOfFrame);
-    void cleanupSequences();
+    void pruneCallbackLists();
+
+    // object lifecycle (object_lifecycle.cpp)
+    /// Links a detached hierarchy under `parent` (or at the root of `scene`), then activates
+    /// it when it is active itself and its place is live (an active parent, a loaded scene).
+    GameObject* attach(std::unique_ptr<GameObject> obj, GameObject* parent, Scene* scene);
+    /// Activates an object whose place has become live, if it is active itself.
+    void activateIfPlaced(GameObject& obj);
+    void activateHierarchy(GameObject& obj);
+    void deactivateHierarchy(GameObject& obj);
+    void componentEnabledChanged(Component& c);
+    void componentAdded(Component& c);
+    /// Marks the component enabled, calls onEnable and queues its start.
+    void enableNow(Component& c);
+    /// Unmarks the component and calls onDisable, if onEnable ran.
+    void disableNow(Component& c);
+    /// Deactivation and destruction: its sequences stop, then disableNow.
+    void shutDown(Component& c);
     void destroyNow(GameObject& obj);
     void destroyComponentNow(Component& c);
-    void resumeSequence(Running& r);
-
     void markEnabled(Component& c, bool on);
+
+    // timed sequences (sequences.cpp)
+    SequenceHandle startSequence(Component& owner, Sequence seq);
+    void stopSequence(SequenceHandle h);
+    void stopSequencesOf(const Component& owner);
+    void runSequences(bool endOfFrame);
+    void cleanupSequences();
+    void resumeSequence(Running& r);
+    void destroyAllSequences();
 
     std::vector<System*> systems_;
     std::vector<ScreenRectProvider> screenRectProviders_;
@@ -210,22 +230,10 @@ private:
     uint64_t sequenceIds_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
-    std::vector<std::pair<std::string, std::unique_ptr<GameObject>>> templates_;
     double physicsAccumulator_ = 0;
     Engine* previous_ = nullptr;
 };
 
 inline Engine& engine() { return Engine::current(); }
-
-template <class F>
-void Engine::guarded(Component& c, const char* callback, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        logCallbackError(c, callback, e.what());
-    } catch (...) {
-        logCallbackError(c, callback, "unknown exception");
-    }
-}
 
 }  // namespace eng

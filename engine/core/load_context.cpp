@@ -1,7 +1,7 @@
 #include "engine/core/load_context.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/template_asset.h"
 
 namespace eng {
 
@@ -24,7 +24,10 @@ void LoadContext::resolveDeferred() {
 }
 
 GameObject* LoadContext::resolveObject(const std::string& text, const std::string& path) {
-    if (text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0) return Engine::current().templateAsset(text);
+    if (text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0) {
+        if (!assets_) fail(path, "an object id of this file (template files cannot be reached from here)");
+        return &assets_->load<TemplateAsset>(text)->root();
+    }
     size_t slash = text.find('/');
     std::string id = text.substr(0, slash);
     GameObject* o = findId(id);

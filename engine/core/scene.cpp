@@ -97,17 +97,16 @@ Scene* SceneManager::attach(PendingLoad& load) {
     scene->handle_ = nextHandle_++;
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
+    // Every root is in place before the first awake; the scene is not loaded yet, so
+    // attaching activates nothing.
     std::vector<GameObject*> roots;
-    for (auto& obj : load.built) {
-        roots.push_back(obj.get());
-        SceneLoader::attach(std::move(obj), nullptr, raw);
-    }
+    for (auto& obj : load.built) roots.push_back(engine_.attach(std::move(obj), nullptr, raw));
     load.built.clear();
     raw->loaded_ = true;
     if (onSceneEvent) onSceneEvent("loaded", raw->name_);
     if (!active_) setActiveScene(raw);
     for (GameObject* r : roots)
-        if (Ref<GameObject>(r) && r->activeSelf()) engine_.activateHierarchy(*r);
+        if (Ref<GameObject>(r)) engine_.activateIfPlaced(*r);
     return raw;
 }
 

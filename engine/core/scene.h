@@ -30,7 +30,6 @@ private:
     friend class Engine;
     friend class SceneManager;
     friend class GameObject;
-    friend class SceneLoader;
     std::string name_, path_;
     int buildIndex_ = -1;
     int handle_ = 0;

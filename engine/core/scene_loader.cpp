@@ -4,15 +4,16 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene.h"
+#include "engine/core/template_asset.h"
 
 namespace eng {
 
-SceneLoader::SceneLoader(Engine& engine, std::string file)
-    : engine_(engine), ctx_(std::move(file), &engine.assets) {}
+SceneLoader::SceneLoader(AssetStore& assets, std::string file) : assets_(assets), ctx_(std::move(file), &assets) {}
+
+SceneLoader::SceneLoader(Engine& engine, std::string file) : SceneLoader(engine.assets, std::move(file)) {}
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::loadSceneFile() {
-    return loadScene(engine_.assets.readJson(ctx_.file()));
+    return loadScene(assets_.readJson(ctx_.file()));
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::loadScene(const Json& root) {
@@ -29,7 +30,7 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::loadScene(const Json& root
 }
 
 std::unique_ptr<GameObject> SceneLoader::loadTemplateFile() {
-    Json root = engine_.assets.readJson(ctx_.file());
+    Json root = assets_.readJson(ctx_.file());
     auto obj = buildObject(root, "");
     ctx_.resolveDeferred();
     return obj;
@@ -44,7 +45,7 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& j, const std::s
         if (!t.is_string()) ctx_.fail(path + "/template", "a template file path");
         GameObject* tmpl = nullptr;
         try {
-            tmpl = engine_.templateAsset(t.get<std::string>());
+            tmpl = &assets_.load<TemplateAsset>(t.get<std::string>())->root();
         } catch (const DataError& e) {
             if (e.path().empty() && e.file() == t.get<std::string>())
                 ctx_.fail(path + "/template", "an existing template file (" + e.expected() + ")");
@@ -195,17 +196,6 @@ std::unique_ptr<GameObject> cloneShape(const GameObject& src, Remap& remap,
     return dst;
 }
 }  // namespace
-
-void SceneLoader::attach(std::unique_ptr<GameObject> obj, GameObject* parent, Scene* scene) {
-    std::function<void(GameObject&)> setScene = [&](GameObject& o) {
-        o.scene_ = scene;
-        for (auto& c : o.children_) setScene(*c);
-    };
-    setScene(*obj);
-    obj->parent_ = parent;
-    if (parent) parent->children_.push_back(std::move(obj));
-    else scene->roots_.push_back(std::move(obj));
-}
 
 void SceneLoader::CopyAccess::setup(GameObject& dst, const GameObject& src, GameObject* parent) {
     dst.activeSelf_ = src.activeSelf_;

@@ -25,12 +25,15 @@
 
 namespace eng {
 
+class AssetStore;
 class Engine;
-class Scene;
 class Component;
 
 class SceneLoader {
 public:
+    /// Files, assets and templates come from `assets`.
+    SceneLoader(AssetStore& assets, std::string file);
+    /// The engine's asset store.
     SceneLoader(Engine& engine, std::string file);
 
     /// Builds a scene file's root objects, detached (in no scene, not awake).
@@ -41,8 +44,6 @@ public:
 
     /// Deep copy of a hierarchy, detached; references inside it point at the copies.
     static std::unique_ptr<GameObject> copyDetached(const GameObject& original);
-    /// Places a detached hierarchy under `parent` or at the root of `scene` (no callbacks).
-    static void attach(std::unique_ptr<GameObject> obj, GameObject* parent, Scene* scene);
 
     /// Internal: lets the copy helpers set private object state.
     struct CopyAccess {
@@ -56,7 +57,7 @@ private:
     void applyObject(GameObject& obj, const Json& j, const std::string& path, bool patch);
     void applyComponents(GameObject& obj, const Json& list, const std::string& path, bool patch);
 
-    Engine& engine_;
+    AssetStore& assets_;
     LoadContext ctx_;
 };
 

@@ -1,4 +1,5 @@
 // Contacts: written down while Box2D steps, delivered to both sides after it.
+#include "engine/core/guarded.h"
 #include "engine/core/log.h"
 #include "engine/physics/box2d_bridge.h"
 #include "engine/physics/collider2d.h"
@@ -98,7 +99,7 @@ void PhysicsWorld::deliverSide(const ContactEvent& e, bool sideA) {
         for (size_t i = 0; alive && i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
             if (comp->isActiveAndEnabled())
-                engine_.guarded(*comp, "onContact", [&] { comp->onContact(c); });
+                guarded(*comp, "onContact", [&] { comp->onContact(c); });
         }
     };
     send(own);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "tests/support/log_capture.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/template_asset.h"
 #include "tests/engine/core/test_components.h"
 
 using namespace test;
@@ -194,4 +195,28 @@ TEST(SceneFiles, AssetsInTheirOwnFilesAreSharedAndInlineOnesAreNot) {
     EXPECT_EQ(a->more[1]->name, "quick");
     EXPECT_EQ(a->more[1]->path, "");
     EXPECT_EQ(a->more[1]->steps.size(), 1u);
+}
+
+TEST(SceneFiles, TemplatesAreAssetsOfTheStoreLoadedOnceAndNeedNoEngine) {
+    // Placed templates and references to template files go through the store alone.
+    eng::AssetStore assets;
+    assets.setRoots({KC_TEST_DATA});
+    eng::Json scene = {
+        {"objects",
+         {{{"template", "templates/dragon.json"}, {"name", "Copy"}},
+          {{"name", "Pointer"},
+           {"components", {{{"type", "Recorder"}, {"partner", "templates/dragon.json"}}}}}}}};
+    auto built = eng::SceneLoader(assets, "inline.json").loadScene(scene);
+    ASSERT_EQ(built.size(), 2u);
+    GameObject& tmpl = assets.load<eng::TemplateAsset>("templates/dragon.json")->root();
+    // The reference is the shared template itself.
+    EXPECT_EQ(built[1]->getComponent<Recorder>()->partner.get(), &tmpl);
+    EXPECT_NE(built[0].get(), &tmpl);
+    EXPECT_EQ(built[0]->name(), "Copy");
+    EXPECT_EQ(built[0]->getComponent<Recorder>()->partner.get(), built[0]->find("Head"));
+    EXPECT_EQ(tmpl.name(), "Dragon");  // placing it changed only the copy
+
+    EngineFixture f;
+    EXPECT_EQ(f.engine.templateAsset("templates/dragon.json"),
+              &f.engine.assets.load<eng::TemplateAsset>("templates/dragon.json")->root());
 }
