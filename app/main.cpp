@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
     if (contentDirs.empty()) contentDirs = {KC_BUILD_CONTENT, KC_SOURCE_CONTENT};
     o.contentRoots = contentDirs;
 
+    // A player sees warnings and errors only; timings and device details are for --editor.
+    if (!headless && !o.editor) eng::setStderrLevel(eng::LogLevel::Warning);
+
     // The audio service outlives the engine: sources unregister from it as scenes go.
     eng::AudioService audio;
     eng::Engine engine;
