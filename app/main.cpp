@@ -11,6 +11,7 @@
 
 #include "engine/audio/headless_audio_output.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
+#include "engine/core/log.h"
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
         if (!eng::parseScreenshotRequest(text, shot, why)) return usageError(why);
         shots.push_back(shot);
     }
+
+    // A player sees warnings and errors only; timings and device details are for --editor.
+    if (!headless && !rt.editor) eng::setStderrLevel(eng::LogLevel::Warning);
 
     rt.contentRoots = contentDirs.empty()
                           ? std::vector<std::string>{KC_BUILD_CONTENT, KC_SOURCE_CONTENT}

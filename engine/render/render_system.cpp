@@ -343,8 +343,12 @@ void RenderSystem::render() {
 
     gatherScenes(gathered_);
     const std::vector<Camera*>& cams = gathered_.cameras;
-    if (cams.empty() && !warnedNoCamera_) {
-        logWarning("RenderSystem: no camera is enabled; only the interface is drawn");
+    // An interface-only scene has no camera on purpose: warn only when something in the
+    // world would go unseen.
+    const bool worldToDraw =
+        !gathered_.sprites.empty() || !gathered_.masks.empty() || !gathered_.particles.empty();
+    if (cams.empty() && worldToDraw && !warnedNoCamera_) {
+        logWarning("RenderSystem: no camera is enabled; the world is not drawn");
         warnedNoCamera_ = true;
     }
     if (cameraLists_.size() < cams.size()) cameraLists_.resize(cams.size());

@@ -6,6 +6,8 @@
 #   KC_CMAKE_ARGS     extra arguments for both configure steps, split on spaces,
 #                     e.g. KC_CMAKE_ARGS='-DKC_SKIP_DIRS=render;audio'
 #   KC_JOBS           parallel jobs, default: the number of cores
+#   KC_WERROR         1: warnings become errors (scripts/test --werror sets it for the
+#                     builds it starts, scripts/play's among them)
 #   CI                set (and not 0/false) in CI: warnings become errors
 
 kc_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -33,6 +35,9 @@ kc_is_ci() {
         *) return 0 ;;
     esac
 }
+
+# Whether warnings are errors in the builds: in CI, or when asked with KC_WERROR=1.
+kc_werror() { kc_is_ci || [[ ${KC_WERROR:-0} == 1 ]]; }
 
 # Runs a command as root: directly when we are root, else through sudo (which may ask for the
 # password on a terminal; without one it must not block).

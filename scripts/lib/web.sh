@@ -22,7 +22,7 @@ kc_web_acorn() {
 kc_web_configure() {
     kc_web_acorn
     local werror=OFF
-    kc_is_ci && werror=ON
+    kc_werror && werror=ON
     emcmake cmake -S "$kc_root" -B "$kc_web_build_dir" -G Ninja \
         -DKC_BUILD_BENCH=OFF -DKC_WERROR="$werror" "${kc_cmake_args[@]}"
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/sdl/sdl_audio_output.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/headless_audio_output.h"
@@ -8,11 +9,45 @@
 
 namespace eng {
 
+namespace {
+
+// alsa-lib prints its own errors to stderr: eight lines on a machine without a sound card
+// when SDL tries its ALSA driver, where our one line about sound says all a player needs.
+// While it lives, alsa-lib's error handler ignores them. SDL loads alsa-lib at run time, so
+// this reaches the same library instance the same way, and without alsa-lib does nothing.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (lib_)
+            setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignore);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // alsa-lib's own handler again
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err,
+                             const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* lib_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
+}  // namespace
+
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(AudioMixer& mixer, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio did not start");
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(mixer));
     SDL_AudioSpec want{}, have{};
@@ -25,7 +60,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(AudioMixer& mixer, std::str
     // No allowed changes: SDL converts to whatever the device really takes.
     out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (out->device_ == 0) {
-        std::string e = std::string("no audio device: ") + SDL_GetError();
+        std::string e = std::string("no audio device could be opened (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (error) *error = e;
         return nullptr;
@@ -58,7 +93,7 @@ std::unique_ptr<AudioOutput> openDesktopAudioOutput(AudioMixer& mixer) {
                    " Hz stereo, " + std::to_string(sdl->bufferFrames()) + "-frame buffer");
         return sdl;
     }
-    logWarning("audio: " + error + "; running silent");
+    logWarning("sound is off: " + error);
     return std::make_unique<HeadlessAudioOutput>(mixer);
 }
 

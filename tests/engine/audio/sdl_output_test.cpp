@@ -2,7 +2,10 @@
 // sound card), and the silent fallback when no device can be opened.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -77,12 +80,64 @@ TEST(SdlAudioOutput, NoDeviceMeansOneLineAndSilence) {
     std::unique_ptr<AudioOutput> out = openDesktopAudioOutput(mixer);
     EXPECT_STREQ(out->name(), "silent");
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("running silent"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("sound is off"), std::string::npos);
     SourceId s = mixer.createSource();
     mixer.setClip(s, constantClip(2400));
     mixer.play(s);
     for (int i = 0; i < 4; ++i) out->update(1.0 / 60);
     EXPECT_FALSE(mixer.isPlaying(s));  // the game goes on: sounds still end
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+/// What is written to file descriptor 2 while it lives (libraries print there directly).
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = dup(2);
+        dup2(fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::string s;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) s += char(c);
+        return s;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+TEST(SdlAudioOutput, AlsaPrintsNothingOfItsOwnWhenItHasNoDevice) {
+    // A card no machine has: alsa-lib's default device then fails the way it does on a
+    // machine without a sound card. Where a sound server is the default device, it may open
+    // instead; either way only the log may speak.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "kc_no_such_card", 1);
+    StderrCapture err;
+    {
+        LogCapture log(LogLevel::Message);
+        AudioMixer mixer;
+        std::unique_ptr<AudioOutput> out = openDesktopAudioOutput(mixer);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    const std::string printed = err.text();
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    unsetenv("ALSA_CARD");
     unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
 #include "tests/engine/render/render_fixture.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 using namespace eng;
@@ -195,6 +196,19 @@ TEST(RenderGl, DegenerateWindowsDrawWithoutErrors) {
         f.frame();
         EXPECT_EQ(GlRenderer::takeGlError(), "");
     }
+}
+
+TEST(RenderGl, NoCameraWarnsOnlyWhenTheWorldHasSomethingToShow) {
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    ::test::LogCapture log;
+    Camera::main()->setEnabled(false);
+    f.frame();  // an interface-only scene: no camera is meant to be there
+    EXPECT_EQ(log.count("no camera"), 0u);
+    f.sprite("S", "red", {0, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(log.count("no camera"), 1u);  // once, not every frame
 }
 
 // The demo scene at two sizes, taken through the headless screenshot path and compared
