@@ -10,7 +10,7 @@ void registerAppTypes(eng::TypeRegistry& registry);
 
 /// The game as the executable runs it: with the components of the test build list.
 class AppModule : public kc::GameModule {
-  public:
+public:
     void registerTypes(eng::TypeRegistry& registry) override {
         GameModule::registerTypes(registry);
         registerAppTypes(registry);

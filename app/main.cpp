@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_types.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
-#include "app/app_types.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
                    "the run's end: its last frame)");
     cli.add_option("--content", contentDirs,
                    "content folder (repeatable; default: the build's and the source's)");
-    cli.add_option("--build-list", rt.buildList, "content-relative build list (default build.json)");
+    cli.add_option("--build-list", rt.buildList,
+                   "content-relative build list (default build.json)");
     cli.add_option("--prefs", rt.prefsPath, "preference file (default: the user's data folder)");
     cli.add_option("--audio-out", audioOut,
                    "write what the run sounded like as a WAV file (headless)");
@@ -69,9 +70,8 @@ int main(int argc, char** argv) {
         return usageError(e.what());
     }
 
-    if (!size.empty() &&
-        (std::sscanf(size.c_str(), "%dx%d", &rt.width, &rt.height) != 2 || rt.width <= 0 ||
-         rt.height <= 0 || rt.width > 16384 || rt.height > 16384))
+    if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &rt.width, &rt.height) != 2 ||
+                          rt.width <= 0 || rt.height <= 0 || rt.width > 16384 || rt.height > 16384))
         return usageError("--size takes WIDTHxHEIGHT, e.g. 1280x720");
     if (!(run.frameTime > 0 && run.frameTime <= 1))
         return usageError("--frame-time takes seconds in (0, 1]");

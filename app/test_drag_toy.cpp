@@ -7,7 +7,9 @@
 
 namespace app {
 
-class TestDragToy : public eng::Component, public kc::ICustomPointerGrabEvent, public kc::ICustomPointerDownEvent {
+class TestDragToy : public eng::Component,
+                    public kc::ICustomPointerGrabEvent,
+                    public kc::ICustomPointerDownEvent {
     KC_COMPONENT(TestDragToy)
 public:
     float pressedScale = 1.15f;
@@ -18,7 +20,9 @@ public:
         transform().setLocalScale(restScale_ * pressedScale);
         eng::engine().trace("toy.pressed", {{"object", name()}});
     }
-    void OnStartGrab(kc::InputHandle& h) override { offset_ = transform().position() - h.position(); }
+    void OnStartGrab(kc::InputHandle& h) override {
+        offset_ = transform().position() - h.position();
+    }
     void OnUpdateGrab(kc::InputHandle& h) override {
         eng::Vec3 p = h.position() + offset_;
         transform().setPosition({p.x, p.y, transform().position().z});

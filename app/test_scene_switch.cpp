@@ -1,5 +1,6 @@
 // A small component of the test build list: asks the scene manager for another scene after
-// some seconds, when a pointer goes down or when a key is pressed. The recipe's own flow replaces it.
+// some seconds, when a pointer goes down or when a key is pressed. The recipe's own flow replaces
+// it.
 #include "app/app_types.h"
 #include "engine/core/engine.h"
 #include "game/flow/game_scene_manager.h"

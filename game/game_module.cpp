@@ -1,10 +1,10 @@
 #include "game/game_module.h"
 
+#include "audio/audio_library_registration.h"
 #include "audio/audio_system.h"
 #include "engine/core/type_info.h"
 #include "game/game_registration.h"
 #include "input/input_registration.h"
-#include "audio/audio_library_registration.h"
 
 namespace kc {
 
@@ -14,8 +14,12 @@ void GameModule::registerTypes(eng::TypeRegistry& registry) {
     registerGameTypes(registry);
 }
 
-void GameModule::start(eng::Engine&) { audio::AudioSystem::Init(); }
+void GameModule::start(eng::Engine&) {
+    audio::AudioSystem::Init();
+}
 
-void GameModule::stop(eng::Engine&) { audio::AudioSystem::Shutdown(); }
+void GameModule::stop(eng::Engine&) {
+    audio::AudioSystem::Shutdown();
+}
 
 }  // namespace kc

@@ -10,7 +10,7 @@
 namespace kc {
 
 class GameModule : public eng::RuntimeModule {
-  public:
+public:
     void registerTypes(eng::TypeRegistry& registry) override;
     void start(eng::Engine& engine) override;
     void stop(eng::Engine& engine) override;

@@ -24,13 +24,16 @@ eng::GameObject* PointerUtils::GetClickableUIElementAtScreenPos(eng::Vec2 screen
         if (!hit.element) continue;
         if (auto* sel = eng::ui::Selectable::findInParents(hit.element); sel && sel->interactable)
             return &sel->gameObject();
-        if (auto* clickable = hit.element->getComponent<IClickable>(); clickable && clickable->clickableEnabled())
+        if (auto* clickable = hit.element->getComponent<IClickable>();
+            clickable && clickable->clickableEnabled())
             return hit.element;
     }
     return nullptr;
 }
 
-float InputHandle::timeSincePointerDown() const { return float(eng::engine().time.unscaledTime) - pointerDownTime; }
+float InputHandle::timeSincePointerDown() const {
+    return float(eng::engine().time.unscaledTime) - pointerDownTime;
+}
 
 eng::Vec2 InputHandle::GetScreenPosition() const {
     const eng::Input& in = eng::engine().input;
@@ -69,8 +72,10 @@ void InputHandle::update() {
 
     UpdatePressed();
     if (forceReleased) {
-        if (IsPointerPressed) IsPointerPressed = false;
-        else forceReleased = false;
+        if (IsPointerPressed)
+            IsPointerPressed = false;
+        else
+            forceReleased = false;
     }
     inputPosition = GetScreenPosition();
 
@@ -86,7 +91,8 @@ void InputHandle::update() {
         const Plane& plane = TouchInputManager::inputPlane;
         float denom = eng::dot(plane.normal, mouseRay.direction);
         float d = 0;
-        if (std::fabs(denom) > 1e-12f) d = -(eng::dot(plane.normal, mouseRay.origin) + plane.distance) / denom;
+        if (std::fabs(denom) > 1e-12f)
+            d = -(eng::dot(plane.normal, mouseRay.origin) + plane.distance) / denom;
         lastPosition = position();
         setPosition(mouseRay.origin + mouseRay.direction * d);
         if (!firstUpdateExecuted) lastPosition = position();
@@ -99,7 +105,8 @@ void InputHandle::update() {
         lastPointerObj = currentPointerObj;
         currentPointerObj = target;
         if (lastPointerObj) TouchInputManager::SendPointerOutEvent(lastPointerObj.get(), *this);
-        if (currentPointerObj) TouchInputManager::SendPointerOverEvent(currentPointerObj.get(), *this);
+        if (currentPointerObj)
+            TouchInputManager::SendPointerOverEvent(currentPointerObj.get(), *this);
     }
 
     if (IsPointerPressed) {
@@ -109,12 +116,14 @@ void InputHandle::update() {
             inputDownPosition = inputPosition;
             pointerDownTime = float(e.time.unscaledTime);
             TouchInputManager::SendPointerDownEvent(currentPointerObj.get(), *this);
-            if (!grabbedObj && TouchInputManager::IsGrabbable(currentPointerObj.get())) grabbedObj = currentPointerObj;
+            if (!grabbedObj && TouchInputManager::IsGrabbable(currentPointerObj.get()))
+                grabbedObj = currentPointerObj;
             if (grabbedObj) TouchInputManager::SendStartGrabEvent(grabbedObj.get(), *this);
         }
         if (IsPointerPressed) {
             TouchInputManager::SendPointerPressedEvent(target, *this);
-            if (!manager->ignorePressedGrab && !grabbedObj && TouchInputManager::IsGrabbable(currentPointerObj.get()) &&
+            if (!manager->ignorePressedGrab && !grabbedObj &&
+                TouchInputManager::IsGrabbable(currentPointerObj.get()) &&
                 TouchInputManager::DoGrabOnPressed(currentPointerObj.get())) {
                 grabbedObj = currentPointerObj;
                 TouchInputManager::SendStartGrabEvent(grabbedObj.get(), *this);

@@ -3,7 +3,8 @@
 namespace kc {
 
 void SimpleGameObjectPool::CreateInstanceInPool() {
-    eng::GameObject* copy = eng::engine().instantiate(*templateObject, containerTransform.get(), false);
+    eng::GameObject* copy =
+        eng::engine().instantiate(*templateObject, containerTransform.get(), false);
     copy->setName(instanceName + " " + std::to_string(pool_.size()));
     copy->setActive(false);
     pool_.push_back(copy);

@@ -12,9 +12,9 @@ namespace kc {
 eng::Ref<TouchInputManager> TouchInputManager::instance;
 Plane TouchInputManager::inputPlane;
 TouchInputManager::ListenerList TouchInputManager::OnPointerClick, TouchInputManager::OnPointerDown,
-    TouchInputManager::OnPointerUp, TouchInputManager::OnPointerPressed, TouchInputManager::OnPointerOver,
-    TouchInputManager::OnPointerOut, TouchInputManager::OnStartGrab, TouchInputManager::OnUpdateGrab,
-    TouchInputManager::OnEndGrab;
+    TouchInputManager::OnPointerUp, TouchInputManager::OnPointerPressed,
+    TouchInputManager::OnPointerOver, TouchInputManager::OnPointerOut,
+    TouchInputManager::OnStartGrab, TouchInputManager::OnUpdateGrab, TouchInputManager::OnEndGrab;
 
 void TouchInputManager::describe(eng::Fields<TouchInputManager>& f) {
     KC_FIELDS(f, ignorePressedGrab, useMouse, manualCamera, layerMask, raycastMode, enableInput);
@@ -37,15 +37,19 @@ void afterDispatch() {
 
 int TouchInputManager::ListenerList::add(Listener l) {
     int id = next_++;
-    if (dispatchDepth > 0) pendingListChanges.push_back([this, id, l = std::move(l)] { items_.emplace_back(id, l); });
-    else items_.emplace_back(id, std::move(l));
+    if (dispatchDepth > 0)
+        pendingListChanges.push_back([this, id, l = std::move(l)] { items_.emplace_back(id, l); });
+    else
+        items_.emplace_back(id, std::move(l));
     return id;
 }
 
 void TouchInputManager::ListenerList::remove(int id) {
     auto doRemove = [this, id] { std::erase_if(items_, [id](auto& p) { return p.first == id; }); };
-    if (dispatchDepth > 0) pendingListChanges.push_back(doRemove);
-    else doRemove();
+    if (dispatchDepth > 0)
+        pendingListChanges.push_back(doRemove);
+    else
+        doRemove();
 }
 
 void TouchInputManager::ListenerList::call(eng::GameObject* target, InputHandle& h) const {
@@ -76,8 +80,10 @@ void deliver(eng::GameObject* target, InputHandle& h, const char* what, Call cal
     int n = 0;
     for (auto& c : target->components()) {
         if (!c->enabled() || !dynamic_cast<I*>(c.get())) continue;
-        if (n < kInline) inlineBuf[n++] = c.get();
-        else overflow.emplace_back(c.get());
+        if (n < kInline)
+            inlineBuf[n++] = c.get();
+        else
+            overflow.emplace_back(c.get());
     }
     ++dispatchDepth;
     auto one = [&](eng::Ref<eng::Component>& r) {
@@ -107,27 +113,33 @@ bool hasEnabled(eng::GameObject* target) {
 }  // namespace
 
 void TouchInputManager::SendPointerOverEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerOverEvent>(t, h, "OnPointerOver", [](auto& r, auto& h) { r.OnPointerOver(h); });
+    deliver<ICustomPointerOverEvent>(t, h, "OnPointerOver",
+                                     [](auto& r, auto& h) { r.OnPointerOver(h); });
     OnPointerOver.call(t, h);
 }
 void TouchInputManager::SendPointerOutEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerOutEvent>(t, h, "OnPointerOut", [](auto& r, auto& h) { r.OnPointerOut(h); });
+    deliver<ICustomPointerOutEvent>(t, h, "OnPointerOut",
+                                    [](auto& r, auto& h) { r.OnPointerOut(h); });
     OnPointerOut.call(t, h);
 }
 void TouchInputManager::SendPointerDownEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerDownEvent>(t, h, "OnPointerDown", [](auto& r, auto& h) { r.OnPointerDown(h); });
+    deliver<ICustomPointerDownEvent>(t, h, "OnPointerDown",
+                                     [](auto& r, auto& h) { r.OnPointerDown(h); });
     OnPointerDown.call(t, h);
 }
 void TouchInputManager::SendPointerPressedEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerPressEvent>(t, h, "OnPointerPressed", [](auto& r, auto& h) { r.OnPointerPressed(h); });
+    deliver<ICustomPointerPressEvent>(t, h, "OnPointerPressed",
+                                      [](auto& r, auto& h) { r.OnPointerPressed(h); });
     OnPointerPressed.call(t, h);
 }
 void TouchInputManager::SendStartGrabEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerGrabEvent>(t, h, "OnStartGrab", [](auto& r, auto& h) { r.OnStartGrab(h); });
+    deliver<ICustomPointerGrabEvent>(t, h, "OnStartGrab",
+                                     [](auto& r, auto& h) { r.OnStartGrab(h); });
     OnStartGrab.call(t, h);
 }
 void TouchInputManager::SendUpdateGrabEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerGrabEvent>(t, h, "OnUpdateGrab", [](auto& r, auto& h) { r.OnUpdateGrab(h); });
+    deliver<ICustomPointerGrabEvent>(t, h, "OnUpdateGrab",
+                                     [](auto& r, auto& h) { r.OnUpdateGrab(h); });
     OnUpdateGrab.call(t, h);
 }
 void TouchInputManager::SendPointerUpEvent(eng::GameObject* t, InputHandle& h) {
@@ -135,7 +147,8 @@ void TouchInputManager::SendPointerUpEvent(eng::GameObject* t, InputHandle& h) {
     OnPointerUp.call(t, h);
 }
 void TouchInputManager::SendPointerClickEvent(eng::GameObject* t, InputHandle& h) {
-    deliver<ICustomPointerClickEvent>(t, h, "OnPointerClicked", [](auto& r, auto& h) { r.OnPointerClicked(h); });
+    deliver<ICustomPointerClickEvent>(t, h, "OnPointerClicked",
+                                      [](auto& r, auto& h) { r.OnPointerClicked(h); });
     OnPointerClick.call(t, h);
 }
 void TouchInputManager::SendEndGrabEvent(eng::GameObject* t, InputHandle& h) {
@@ -169,7 +182,9 @@ void TouchInputManager::awake() {
     e.input.simulateMouseWithTouches = false;  // a touch is never also the mouse
 }
 
-void TouchInputManager::onEnable() { instance = this; }
+void TouchInputManager::onEnable() {
+    instance = this;
+}
 
 void TouchInputManager::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -187,8 +202,8 @@ InputHandle* TouchInputManager::GetInputHandleByFingerId(int fingerId) const {
 
 InputHandle* TouchInputManager::GetInputHandleByRawId(int listId) const {
     if (listId < 0 || listId >= int(inputHandleIds.size()))
-        throw eng::Error("GetInputHandleByRawId: index " + std::to_string(listId) + " outside 0 to " +
-                         std::to_string(int(inputHandleIds.size()) - 1));
+        throw eng::Error("GetInputHandleByRawId: index " + std::to_string(listId) +
+                         " outside 0 to " + std::to_string(int(inputHandleIds.size()) - 1));
     return GetInputHandleByFingerId(inputHandleIds[size_t(listId)]);
 }
 
@@ -198,14 +213,17 @@ void TouchInputManager::update() {
     if (enableInput && cam()) {
         for (const eng::Touch& t : e.input.touches()) EnsureInput(t.fingerId);
         if (useMouse) {
-            if (e.input.touchCount() > 0 || !e.input.mousePresent()) EnsureNoInput(-1);
-            else EnsureInput(-1);
+            if (e.input.touchCount() > 0 || !e.input.mousePresent())
+                EnsureNoInput(-1);
+            else
+                EnsureInput(-1);
         }
     } else {
         std::vector<int> ids = inputHandleIds;
         for (int id : ids) EnsureNoInput(id);
     }
-    firstPointer = inputHandleIds.empty() ? nullptr : GetInputHandleByFingerId(inputHandleIds.back());
+    firstPointer =
+        inputHandleIds.empty() ? nullptr : GetInputHandleByFingerId(inputHandleIds.back());
     lastIsAnyPointerPressed = isAnyPointerPressed;
     isAnyPointerPressed = firstPointer ? firstPointer->IsPointerPressed : false;
 }
@@ -267,7 +285,8 @@ eng::GameObject* TouchInputManager::Raycast(const eng::Ray& ray) const {
     eng::RaycastHit2D hit = world->raycast3D(ray.origin, ray.direction, layerMask);
     if (!hit) return nullptr;
     eng::GameObject* obj = hit.hitObject();
-    if (auto* redirect = obj ? obj->getComponent<InputRedirect>() : nullptr) return redirect->target.get();
+    if (auto* redirect = obj ? obj->getComponent<InputRedirect>() : nullptr)
+        return redirect->target.get();
     return obj;
 }
 
@@ -276,14 +295,18 @@ void TouchInputManager::ReleaseAll() {
         if (h) h->forceReleased = true;
 }
 
-bool TouchInputManager::IsPointerPressed() { return instance && instance->isAnyPointerPressed; }
+bool TouchInputManager::IsPointerPressed() {
+    return instance && instance->isAnyPointerPressed;
+}
 bool TouchInputManager::IsPointerDown() {
     return instance && instance->isAnyPointerPressed && !instance->lastIsAnyPointerPressed;
 }
 bool TouchInputManager::IsPointerUp() {
     return instance && !instance->isAnyPointerPressed && instance->lastIsAnyPointerPressed;
 }
-InputHandle* TouchInputManager::firstInput() { return instance ? instance->firstPointer.get() : nullptr; }
+InputHandle* TouchInputManager::firstInput() {
+    return instance ? instance->firstPointer.get() : nullptr;
+}
 eng::GameObject* TouchInputManager::currentPointerObj() {
     InputHandle* h = firstInput();
     return h ? h->currentPointerObj.get() : nullptr;
@@ -297,7 +320,8 @@ eng::Vec3 TouchInputManager::worldPos() {
     return h ? h->position() : eng::Vec3{};
 }
 
-// --- the diagnostic listener ------------------------------------------------------------------------
+// --- the diagnostic listener
+// ------------------------------------------------------------------------
 
 void InputManagerEventTest::onEnable() {
     auto name = [](eng::GameObject* o) { return o ? o->name() : std::string("(none)"); };
@@ -309,7 +333,8 @@ void InputManagerEventTest::onEnable() {
         eng::logMessage("InputManager_OnStartGrab " + name(o) + " " + h.ToString());
     });
     add(M::OnUpdateGrab, [=, this](eng::GameObject* o, InputHandle& h) {
-        if (showGrabUpdateEvent) eng::logMessage("InputManager_OnUpdateGrab " + name(o) + " " + h.ToString());
+        if (showGrabUpdateEvent)
+            eng::logMessage("InputManager_OnUpdateGrab " + name(o) + " " + h.ToString());
     });
     add(M::OnEndGrab, [=](eng::GameObject* o, InputHandle& h) {
         eng::logMessage("InputManager_OnEndGrab " + name(o) + " " + h.ToString());
@@ -332,8 +357,9 @@ void InputManagerEventTest::onEnable() {
     add(M::OnPointerPressed, [this](eng::GameObject* o, InputHandle& h) {
         // Here the object's own text form, without the "(none)" stand-in.
         if (showPressedEvent)
-            eng::logMessage("InputManager_OnPointerPressed " + (o ? o->name() + " (GameObject)" : std::string("null")) +
-                            " " + h.ToString());
+            eng::logMessage("InputManager_OnPointerPressed " +
+                            (o ? o->name() + " (GameObject)" : std::string("null")) + " " +
+                            h.ToString());
     });
 }
 

@@ -60,8 +60,8 @@ public:
     SimpleGameObjectPool instantiator;
     bool enableInput = true;
 
-    static ListenerList OnPointerClick, OnPointerDown, OnPointerUp, OnPointerPressed, OnPointerOver, OnPointerOut,
-        OnStartGrab, OnUpdateGrab, OnEndGrab;
+    static ListenerList OnPointerClick, OnPointerDown, OnPointerUp, OnPointerPressed, OnPointerOver,
+        OnPointerOut, OnStartGrab, OnUpdateGrab, OnEndGrab;
 
     static void describe(eng::Fields<TouchInputManager>& f);
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <new>
 
+#include "engine/anim/anim_registration.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/anim/anim_registration.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -48,7 +48,7 @@ namespace {
 /// What the clips' events call.
 class Ticker : public eng::Component {
     KC_COMPONENT(Ticker)
-  public:
+public:
     long ticks = 0;
     static void describe(eng::Fields<Ticker>& f) { f.method("Tick", &Ticker::Tick); }
     void Tick() { ++ticks; }

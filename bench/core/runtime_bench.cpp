@@ -17,8 +17,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -82,7 +86,8 @@ void BM_CopyAndDestroy20ObjectTemplate(benchmark::State& state) {
     eng::GameObject* root = w.engine.createObject("Template");
     std::vector<eng::GameObject*> all{root};
     for (int i = 1; i < 20; ++i) {
-        eng::GameObject* o = w.engine.createObject("Part " + std::to_string(i), all[size_t(i - 1) / 3]);
+        eng::GameObject* o =
+            w.engine.createObject("Part " + std::to_string(i), all[size_t(i - 1) / 3]);
         o->addComponent<Spin>()->target = all[size_t(i) / 2];
         all.push_back(o);
     }
@@ -102,15 +107,18 @@ void BM_Load500ObjectSceneFile(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         eng::Json children = eng::Json::array();
         for (int c = 0; c < 4; ++c)
-            children.push_back({{"name", "Child " + std::to_string(c)},
-                                {"position", {c, 1}},
-                                {"components", {{{"type", "Spin"}, {"speed", 2}, {"target", "obj" + std::to_string(i)}}}}});
-        objects.push_back({{"name", "Object " + std::to_string(i)},
-                           {"id", "obj" + std::to_string(i)},
-                           {"position", {i, 0, 0}},
-                           {"rotation", 15},
-                           {"components", {{{"type", "Count"}}, {{"type", "Still"}, {"label", "x"}}}},
-                           {"children", children}});
+            children.push_back(
+                {{"name", "Child " + std::to_string(c)},
+                 {"position", {c, 1}},
+                 {"components",
+                  {{{"type", "Spin"}, {"speed", 2}, {"target", "obj" + std::to_string(i)}}}}});
+        objects.push_back(
+            {{"name", "Object " + std::to_string(i)},
+             {"id", "obj" + std::to_string(i)},
+             {"position", {i, 0, 0}},
+             {"rotation", 15},
+             {"components", {{{"type", "Count"}}, {{"type", "Still"}, {"label", "x"}}}},
+             {"children", children}});
     }
     std::ofstream(w.dir / "big.json") << eng::Json{{"objects", objects}}.dump(2);
     for (auto _ : state) {

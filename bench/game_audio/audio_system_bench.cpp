@@ -9,13 +9,13 @@
 #include <new>
 #include <vector>
 
+#include "audio/audio_library_registration.h"
 #include "audio/audio_system.h"
 #include "audio/sound_instance_utils.h"
-#include "engine/audio/audio_service.h"
-#include "engine/core/engine.h"
-#include "audio/audio_library_registration.h"
 #include "engine/anim/anim_registration.h"
 #include "engine/audio/audio_registration.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics_registration.h"
 #include "engine/render/render_registration.h"
 #include "input/input_registration.h"

@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/anim/anim_registration.h"
 #include "engine/core/engine.h"
 #include "engine/physics/colliders2d.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "input/touch_input_manager.h"
-#include "engine/anim/anim_registration.h"
-#include "engine/physics/physics_registration.h"
 #include "engine/render/render_registration.h"
 #include "input/input_registration.h"
+#include "input/touch_input_manager.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void BM_TenTouchesOver200Colliders(benchmark::State& state) {
     e.createObject("Input")->addComponent<kc::TouchInputManager>();
     for (int i = 0; i < 200; ++i) {
         eng::GameObject* o = e.createObject("Box " + std::to_string(i));
-        o->transform().setLocalPosition({-8.0f + float(i % 20) * 0.8f, -4.0f + float(i / 20) * 0.8f, 0});
+        o->transform().setLocalPosition(
+            {-8.0f + float(i % 20) * 0.8f, -4.0f + float(i / 20) * 0.8f, 0});
         o->addComponent<eng::BoxCollider2D>()->setSize({0.6f, 0.6f});
     }
     e.frame(1.0f / 60);

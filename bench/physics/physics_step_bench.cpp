@@ -15,9 +15,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/colliders2d.h"
+#include "engine/physics/physics_registration.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/physics/physics_registration.h"
 
 namespace {
 

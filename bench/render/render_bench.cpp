@@ -5,8 +5,10 @@
 
 #include <chrono>
 
+#include "engine/anim/anim_registration.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_registration.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_canvas.h"
@@ -14,8 +16,6 @@
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
 #include "engine/sdl/sdl_window.h"
-#include "engine/anim/anim_registration.h"
-#include "engine/render/render_registration.h"
 
 using namespace eng;
 

@@ -55,7 +55,7 @@ struct AnimationCurve {
                texts == o.texts;
     }
 
-  private:
+private:
     int keyBefore(float t, int& hint) const;
 };
 
@@ -67,7 +67,7 @@ struct AnimationEvent {
 
 class AnimationClip : public Asset {
     KC_ASSET(AnimationClip)
-  public:
+public:
     /// Seconds; negative: from the last key or event.
     float length = -1;
     std::vector<AnimationCurve> curves;
@@ -91,7 +91,7 @@ class AnimationClip : public Asset {
     /// True the first time it is asked about `key`: warnings about this clip go out once.
     bool firstWarning(const std::string& key) const { return warned_.insert(key).second; }
 
-  private:
+private:
     mutable std::set<std::string> warned_;
 };
 

@@ -20,7 +20,7 @@ class Animator;
 class PlayableDirector;
 
 class AnimationSystem final : public System {
-  public:
+public:
     explicit AnimationSystem(Engine& engine);
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
@@ -34,7 +34,7 @@ class AnimationSystem final : public System {
     size_t animatorCount() const { return animators_.size(); }
     size_t directorCount() const { return directors_.size(); }
 
-  private:
+private:
     friend class Animator;
     friend class PlayableDirector;
 

@@ -32,7 +32,7 @@ enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
 
 class Animator : public Component {
     KC_COMPONENT(Animator)
-  public:
+public:
     static void describe(Fields<Animator>& f);
 
     AssetRef<AnimatorController> controller() const { return controller_; }
@@ -83,7 +83,7 @@ class Animator : public Component {
     void onDisable() override;
     ~Animator() override;
 
-  private:
+private:
     friend class AnimationSystem;
     friend class PlayableDirector;
 

@@ -124,7 +124,7 @@ struct AnimatorLayer {
 
 class AnimatorController : public Asset {
     KC_ASSET(AnimatorController)
-  public:
+public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
 
@@ -145,7 +145,7 @@ class AnimatorController : public Asset {
     /// True the first time it is asked about `key`: warnings about this controller go out once.
     bool firstWarning(const std::string& key) const;
 
-  private:
+private:
     mutable std::vector<std::string> warned_;
 };
 

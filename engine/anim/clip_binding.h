@@ -13,7 +13,7 @@
 namespace eng {
 
 class BoundClip {
-  public:
+public:
     /// Binds `clip` below `root`. Curves whose object or component is missing are left out,
     /// with a warning once per clip and curve.
     void bind(const AnimationClip& clip, GameObject& root);
@@ -23,7 +23,7 @@ class BoundClip {
     /// that share of the way from their current value; bools and texts switch at 0.5.
     void apply(float time, float weight = 1);
 
-  private:
+private:
     struct Target {
         const AnimationCurve* curve;
         Ref<Object> alive;

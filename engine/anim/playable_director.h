@@ -28,7 +28,7 @@ enum class DirectorUpdateMode { GameTime = 0, UnscaledGameTime = 1 };
 
 class PlayableDirector : public Component {
     KC_COMPONENT(PlayableDirector)
-  public:
+public:
     static void describe(Fields<PlayableDirector>& f);
 
     AssetRef<TimelineAsset> playableAsset;
@@ -67,7 +67,7 @@ class PlayableDirector : public Component {
     void onDisable() override;
     ~PlayableDirector() override;
 
-  private:
+private:
     friend class AnimationSystem;
     struct Binding {
         Ref<Animator> animator;  // what it was bound against

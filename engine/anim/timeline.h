@@ -46,7 +46,7 @@ struct TimelineTrack {
 
 class TimelineAsset : public Asset {
     KC_ASSET(TimelineAsset)
-  public:
+public:
     double duration = -1;  ///< seconds; negative: the end of the last clip
     std::vector<TimelineTrack> tracks;
     static void describe(Fields<TimelineAsset>& f);

@@ -12,7 +12,7 @@
 namespace eng {
 
 class AudioClip {
-  public:
+public:
     /// Reads and decodes a file. Throws DataError naming the file when it is missing,
     /// truncated, not audio, or has more than two channels. `name` (default: the path) names
     /// the clip and the file in errors, e.g. the content-relative path that data uses.
@@ -48,7 +48,7 @@ class AudioClip {
     /// rate below 1.
     AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name);
 
-  private:
+private:
     std::vector<float> samples_;
     int channels_ = 1;
     int sampleRate_ = 48000;

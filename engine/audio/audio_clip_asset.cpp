@@ -19,7 +19,8 @@ std::shared_ptr<AudioClipAsset> AudioClipAsset::loadFile(const std::string& full
 }
 
 std::shared_ptr<AudioClipAsset> AudioClipAsset::loadMissingFile(const std::string& path) {
-    logError(DataError(path, "", "an existing audio file (OGG Vorbis or WAV); it plays nothing").what());
+    logError(
+        DataError(path, "", "an existing audio file (OGG Vorbis or WAV); it plays nothing").what());
     auto a = std::make_shared<AudioClipAsset>();
     a->clip = AudioClip::makeEmpty(path);
     return a;

@@ -13,7 +13,7 @@ namespace eng {
 
 class AudioClipAsset : public Asset {
     KC_ASSET(AudioClipAsset)
-  public:
+public:
     /// Never null. A file that is cut short or not audio logs its data error (naming the file)
     /// and gives an empty clip, which plays nothing, so the scene still loads.
     ClipRef clip = AudioClip::makeEmpty("");

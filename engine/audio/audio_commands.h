@@ -76,7 +76,7 @@ struct Command {
 /// A mutex held only for a swap or an append. The renderer only ever try-locks it, so the
 /// output's thread never waits for the game thread; a batch it misses arrives one render later.
 class CommandInbox {
-  public:
+public:
     /// Game thread: hands over `batch` (left empty, possibly with another vector's capacity).
     void post(std::vector<Command>& commands, uint64_t batchNumber) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -98,7 +98,7 @@ class CommandInbox {
         return true;
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::vector<Command> pending_;
     uint64_t batch_ = 0;

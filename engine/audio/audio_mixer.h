@@ -38,7 +38,7 @@ inline constexpr GroupId kVoicesGroup{2};
 inline constexpr GroupId kMusicGroup{3};
 
 class AudioMixer {
-  public:
+public:
     AudioMixer();
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
@@ -138,7 +138,7 @@ class AudioMixer {
 
     int liveSourceCount() const { return liveSources_; }
 
-  private:
+private:
     struct Slot {
         uint32_t generation = 1;
         bool live = false;

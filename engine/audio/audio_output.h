@@ -8,7 +8,7 @@ namespace eng {
 class AudioMixer;
 
 class AudioOutput {
-  public:
+public:
     virtual ~AudioOutput() = default;
     /// Game thread, once per frame, after the frame's game code: hands the frame's changes to
     /// the mixer's renderer; a headless output also mixes `dtSeconds` (unscaled) of audio.

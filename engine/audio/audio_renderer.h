@@ -29,7 +29,7 @@ struct VoiceState {
 };
 
 class AudioRenderer {
-  public:
+public:
     AudioRenderer();
 
     /// Renders `frames` stereo frames (interleaved, replacing the contents of `out`).
@@ -42,7 +42,7 @@ class AudioRenderer {
     /// Frames per internal block: settings, ramps and group transitions step at this rate.
     static constexpr int kBlock = 256;
 
-  private:
+private:
     struct Group {
         int parent = -1;
         float from = 1, to = 1;  // volume transition

@@ -21,7 +21,7 @@ class AudioSource;
 class AudioListener;
 
 class AudioService final : public System {
-  public:
+public:
     /// Starts with the silent headless output; setOutput replaces it.
     AudioService();
     ~AudioService() override;
@@ -45,7 +45,7 @@ class AudioService final : public System {
     void add(AudioListener* l);
     void remove(AudioListener* l);
 
-  private:
+private:
     AudioMixer mixer_;  // before output_, which renders it and must go first
     std::unique_ptr<AudioOutput> output_;
     std::vector<AudioSource*> sources_;

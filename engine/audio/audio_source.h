@@ -21,7 +21,7 @@ class AudioMixer;
 
 class AudioSource : public Component {
     KC_COMPONENT(AudioSource)
-  public:
+public:
     AssetRef<AudioClipAsset> clip;
     float volume = 1;
     float pitch = 1;
@@ -53,7 +53,7 @@ class AudioSource : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     AudioMixer* mixer() const;
     SourceId id_;
     bool warnedGroup_ = false;
@@ -63,7 +63,7 @@ class AudioSource : public Component {
 /// camera). With several, the first enabled one counts.
 class AudioListener : public Component {
     KC_COMPONENT(AudioListener)
-  public:
+public:
     void onEnable() override;
     void onDisable() override;
 };

@@ -15,7 +15,7 @@
 namespace eng {
 
 class HeadlessAudioOutput : public AudioOutput {
-  public:
+public:
     /// `mixer` must outlive the output. A WAV path that cannot be written logs one error and
     /// the output goes on silently.
     explicit HeadlessAudioOutput(AudioMixer& mixer, const std::string& wavPath = {});
@@ -36,7 +36,7 @@ class HeadlessAudioOutput : public AudioOutput {
     /// Finishes the WAV file now (the destructor does it otherwise).
     void close() { wav_.close(); }
 
-  private:
+private:
     AudioMixer& mixer_;
     WavWriter wav_;
     double elapsed_ = 0;        // seconds given to update()

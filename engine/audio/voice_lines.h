@@ -17,7 +17,7 @@ struct VoiceLine {
 };
 
 class VoiceLineIndex {
-  public:
+public:
     /// Reads the index the content build writes (<content>/voice/voice_lines.json). The clip
     /// paths are resolved against `contentRoot`, by default the folder above the index's own.
     /// Throws DataError naming the file, the entry and what was expected.
@@ -27,7 +27,7 @@ class VoiceLineIndex {
     const VoiceLine* find(std::string_view id) const;
     const std::vector<VoiceLine>& lines() const { return lines_; }
 
-  private:
+private:
     std::vector<VoiceLine> lines_;
 };
 

@@ -12,7 +12,7 @@ namespace eng {
 namespace {
 /// The 44-byte header of a plain WAV file, little-endian.
 class Header {
-  public:
+public:
     void u16(uint32_t v) {
         b_[n_++] = uint8_t(v);
         b_[n_++] = uint8_t(v >> 8);
@@ -27,7 +27,7 @@ class Header {
     const uint8_t* data() const { return b_; }
     size_t size() const { return n_; }
 
-  private:
+private:
     uint8_t b_[44] = {};
     size_t n_ = 0;
 };

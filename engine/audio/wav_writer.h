@@ -10,7 +10,7 @@
 namespace eng {
 
 class WavWriter {
-  public:
+public:
     enum class Format { Pcm16, Float32 };
 
     WavWriter() = default;
@@ -33,7 +33,7 @@ class WavWriter {
     static void writeFile(const std::string& path, const float* samples, int64_t frames,
                           int channels, int sampleRate, Format format = Format::Pcm16);
 
-  private:
+private:
     void writeHeader();
 
     std::FILE* file_ = nullptr;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-std::string fileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string fileStem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 std::filesystem::path AssetStore::resolve(const std::string& path) const {
     std::filesystem::path p(path);
@@ -33,7 +35,8 @@ Json AssetStore::readJson(const std::string& path) const {
     } catch (const Json::parse_error& e) {
         std::string msg = e.what();
         auto at = msg.find("at line");
-        throw DataError(path, "", "valid JSON (" + (at != std::string::npos ? msg.substr(at) : msg) + ")");
+        throw DataError(path, "",
+                        "valid JSON (" + (at != std::string::npos ? msg.substr(at) : msg) + ")");
     }
 }
 

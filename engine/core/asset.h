@@ -35,7 +35,7 @@ using AssetRef = std::shared_ptr<T>;
 ///                                      LoadContext& ctx, const std::string& jsonPath);
 template <class T>
 concept FileAsset = requires(const std::string& s, LoadContext& c) {
-    { T::loadFile(s, s, c, s) };
+    {T::loadFile(s, s, c, s)};
 };
 
 /// Finds content files and caches loaded assets by path.
@@ -70,7 +70,8 @@ private:
 std::string fileStem(const std::string& path);
 
 template <class T>
-std::shared_ptr<T> AssetStore::parseInline(const Json& j, LoadContext& ctx, const std::string& jpath) {
+std::shared_ptr<T> AssetStore::parseInline(const Json& j, LoadContext& ctx,
+                                           const std::string& jpath) {
     if (!j.is_object()) ctx.fail(jpath, "an asset path or an inline asset object");
     auto a = std::make_shared<T>();
     bool objects = ctx.allowsObjects();
@@ -90,8 +91,10 @@ std::shared_ptr<T> AssetStore::load(const std::string& path) {
     std::shared_ptr<T> a;
     if (full.empty()) {
         // Types that can stand in for a missing file (a silent clip) log and go on.
-        if constexpr (requires { T::loadMissingFile(path); }) a = T::loadMissingFile(path);
-        else throw DataError(path, "", "an existing content file");
+        if constexpr (requires { T::loadMissingFile(path); })
+            a = T::loadMissingFile(path);
+        else
+            throw DataError(path, "", "an existing content file");
     } else if constexpr (FileAsset<T>) {
         a = T::loadFile(full.string(), path, ctx, "");
     } else {
@@ -110,7 +113,8 @@ std::shared_ptr<T> AssetStore::loadRef(const Json& j, LoadContext& ctx, const st
             return load<T>(j.get<std::string>());
         } catch (const DataError& e) {
             if (e.file() == j.get<std::string>() && e.path().empty())
-                ctx.fail(jpath, "an existing asset file, not \"" + e.file() + "\" (" + e.expected() + ")");
+                ctx.fail(jpath,
+                         "an existing asset file, not \"" + e.file() + "\" (" + e.expected() + ")");
             throw;
         }
     }
@@ -120,11 +124,15 @@ std::shared_ptr<T> AssetStore::loadRef(const Json& j, LoadContext& ctx, const st
 }  // namespace eng
 
 /// Declares the type description hooks of an asset class.
-#define KC_ASSET(T)                                                                      \
-public:                                                                                  \
-    static const char* staticTypeName() { return #T; }                                  \
-    const ::eng::TypeInfo& typeInfo() const override { return ::eng::assetTypeInfo<T>(); } \
-                                                                                         \
+#define KC_ASSET(T)                                    \
+public:                                                \
+    static const char* staticTypeName() {              \
+        return #T;                                     \
+    }                                                  \
+    const ::eng::TypeInfo& typeInfo() const override { \
+        return ::eng::assetTypeInfo<T>();              \
+    }                                                  \
+                                                       \
 private:
 
 namespace eng {

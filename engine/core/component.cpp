@@ -24,8 +24,14 @@ bool Component::callMethod(std::string_view method) {
     return true;
 }
 
-SequenceHandle Component::startSequence(Sequence seq) { return Engine::current().startSequence(*this, std::move(seq)); }
-void Component::stopSequence(SequenceHandle h) { Engine::current().stopSequence(h); }
-void Component::stopAllSequences() { Engine::current().stopSequencesOf(*this); }
+SequenceHandle Component::startSequence(Sequence seq) {
+    return Engine::current().startSequence(*this, std::move(seq));
+}
+void Component::stopSequence(SequenceHandle h) {
+    Engine::current().stopSequence(h);
+}
+void Component::stopAllSequences() {
+    Engine::current().stopSequencesOf(*this);
+}
 
 }  // namespace eng

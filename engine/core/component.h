@@ -44,7 +44,9 @@ public:
     bool enabled() const { return enabled_; }
     /// Enables or disables; onEnable / onDisable run at once if the object is active.
     void setEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && awoken_; }
+    bool isActiveAndEnabled() const {
+        return enabled_ && gameObject_->activeInHierarchy() && awoken_;
+    }
 
     virtual const TypeInfo& typeInfo() const = 0;
     const std::string& typeName() const { return typeInfo().name; }
@@ -108,12 +110,16 @@ void registerComponents(TypeRegistry& registry) {
 /// Declares the type hooks of a component class (first line of its body), with the
 /// execution order of its updates (lower first; 0 by default).
 #define KC_COMPONENT(T) KC_COMPONENT_ORDER(T, 0)
-#define KC_COMPONENT_ORDER(T, order)                                                   \
-public:                                                                                \
-    static const char* staticTypeName() { return #T; }                                \
-    static constexpr int kcExecutionOrder = order;                                     \
-    const ::eng::TypeInfo& typeInfo() const override { return ::eng::componentTypeInfo<T>(); } \
-                                                                                       \
+#define KC_COMPONENT_ORDER(T, order)                   \
+public:                                                \
+    static const char* staticTypeName() {              \
+        return #T;                                     \
+    }                                                  \
+    static constexpr int kcExecutionOrder = order;     \
+    const ::eng::TypeInfo& typeInfo() const override { \
+        return ::eng::componentTypeInfo<T>();          \
+    }                                                  \
+                                                       \
 private:
 
 namespace eng {

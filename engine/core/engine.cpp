@@ -12,7 +12,9 @@ namespace {
 Engine* currentEngine = nullptr;
 }  // namespace
 
-Engine::Engine() : previous_(currentEngine) { currentEngine = this; }
+Engine::Engine() : previous_(currentEngine) {
+    currentEngine = this;
+}
 
 Engine::~Engine() {
     // Observers may belong to objects already gone; the teardown reports nothing.
@@ -31,22 +33,30 @@ Engine& Engine::current() {
     if (!currentEngine) throw Error("engine(): no engine is running");
     return *currentEngine;
 }
-bool Engine::exists() { return currentEngine != nullptr; }
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
 
-void Engine::removeSystem(System* s) { std::erase(systems_, s); }
+void Engine::removeSystem(System* s) {
+    std::erase(systems_, s);
+}
 
-GameObject* Engine::templateAsset(const std::string& path) { return &assets.load<TemplateAsset>(path)->root(); }
+GameObject* Engine::templateAsset(const std::string& path) {
+    return &assets.load<TemplateAsset>(path)->root();
+}
 
 void Engine::notifyApplicationPause(bool paused) {
     app.paused = paused;
     for (auto* c : findObjectsOfType<Component>())
-        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
+        if (c->isActiveAndEnabled())
+            guarded(*c, "onApplicationPause", [c, paused] { c->onApplicationPause(paused); });
 }
 
 void Engine::notifyApplicationFocus(bool focused) {
     app.focused = focused;
     for (auto* c : findObjectsOfType<Component>())
-        if (c->isActiveAndEnabled()) guarded(*c, "onApplicationFocus", [c, focused] { c->onApplicationFocus(focused); });
+        if (c->isActiveAndEnabled())
+            guarded(*c, "onApplicationFocus", [c, focused] { c->onApplicationFocus(focused); });
 }
 
 // --- finds -------------------------------------------------------------------------------------
@@ -59,7 +69,8 @@ GameObject* findIn(GameObject& o, const std::function<bool(GameObject&)>& pred) 
         if (auto* f = findIn(*c, pred)) return f;
     return nullptr;
 }
-void findAllIn(GameObject& o, const std::function<bool(GameObject&)>& pred, std::vector<GameObject*>& out) {
+void findAllIn(GameObject& o, const std::function<bool(GameObject&)>& pred,
+               std::vector<GameObject*>& out) {
     if (!o.activeInHierarchy()) return;
     if (pred(o)) out.push_back(&o);
     for (auto& c : o.children()) findAllIn(*c, pred, out);
@@ -76,7 +87,8 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
             continue;
         }
         for (auto& r : s->rootObjects())
-            if (auto* f = findIn(*r, [&](GameObject& o) { return o.name() == nameOrPath; })) return f;
+            if (auto* f = findIn(*r, [&](GameObject& o) { return o.name() == nameOrPath; }))
+                return f;
     }
     return nullptr;
 }
@@ -92,7 +104,8 @@ std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (int i = 0; i < scenes.sceneCount(); ++i)
         for (auto& r : scenes.sceneAt(i)->rootObjects())
-            findAllIn(*r, [&](GameObject& o) { return o.tag() == tag; }, out);
+            findAllIn(
+                *r, [&](GameObject& o) { return o.tag() == tag; }, out);
     return out;
 }
 

@@ -37,16 +37,16 @@
 namespace eng {
 
 struct Time {
-    float deltaTime = 0;            // scaled seconds of this frame (of the step, inside one)
-    float unscaledDeltaTime = 0;    // real seconds of this frame
-    double time = 0;                // scaled seconds since start
-    double unscaledTime = 0;        // real seconds since start
-    float timeScale = 1;            // 0 freezes every scaled clock
-    float fixedDeltaTime = 0.02f;   // seconds per physics step
-    double fixedTime = 0;           // scaled seconds of physics steps done
+    float deltaTime = 0;                // scaled seconds of this frame (of the step, inside one)
+    float unscaledDeltaTime = 0;        // real seconds of this frame
+    double time = 0;                    // scaled seconds since start
+    double unscaledTime = 0;            // real seconds since start
+    float timeScale = 1;                // 0 freezes every scaled clock
+    float fixedDeltaTime = 0.02f;       // seconds per physics step
+    double fixedTime = 0;               // scaled seconds of physics steps done
     float maximumDeltaTime = 1.0f / 3;  // a long hitch counts as this much scaled time
-    uint64_t frameCount = 0;        // frames begun, the current one included
-    bool inFixedStep = false;       // inside fixedUpdate / the physics step
+    uint64_t frameCount = 0;            // frames begun, the current one included
+    bool inFixedStep = false;           // inside fixedUpdate / the physics step
     /// Share (0..1) of a physics step accumulated since the last step, for interpolation.
     float physicsInterpolation = 0;
 };
@@ -148,7 +148,9 @@ public:
     /// renderer's bounds seen by the main camera. Each provider (physics, rendering) adds one;
     /// the first that knows the object answers.
     using ScreenRectProvider = std::function<std::optional<Rect>(GameObject&)>;
-    void addScreenRectProvider(ScreenRectProvider p) { screenRectProviders_.push_back(std::move(p)); }
+    void addScreenRectProvider(ScreenRectProvider p) {
+        screenRectProviders_.push_back(std::move(p));
+    }
     std::optional<Rect> screenRectOf(GameObject& obj) const {
         for (auto& p : screenRectProviders_)
             if (auto r = p(obj)) return r;
@@ -234,6 +236,8 @@ private:
     Engine* previous_ = nullptr;
 };
 
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 
 }  // namespace eng

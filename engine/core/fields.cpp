@@ -28,7 +28,8 @@ void FieldTraits<Quat>::load(const Json& j, Quat& v, LoadContext& c, const std::
         return;
     }
     float e[3] = {0, 0, 0};
-    loadFloats(j, e, 3, 3, c, p, "degrees about z, Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+    loadFloats(j, e, 3, 3, c, p,
+               "degrees about z, Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
     v = Quat::eulerDegrees({e[0], e[1], e[2]});
 }
 
@@ -42,8 +43,10 @@ void FieldTraits<Color>::load(const Json& j, Color& v, LoadContext& c, const std
         std::string s = j.get<std::string>();
         unsigned r, g, b, a = 255;
         bool ok = false;
-        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
-        else if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        if (s.size() == 7 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3;
+        else if (s.size() == 9 && s[0] == '#')
+            ok = std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
         if (!ok) c.fail(p, "a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] in 0..1");
         v = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
         return;
@@ -53,7 +56,9 @@ void FieldTraits<Color>::load(const Json& j, Color& v, LoadContext& c, const std
     v = {f[0], f[1], f[2], f[3]};
 }
 
-Json FieldTraits<Color>::save(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json FieldTraits<Color>::save(const Color& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 void loadObjectRef(const Json& j, LoadContext& c, const std::string& p,
                    std::function<bool(GameObject*)> assign, const char* expected) {

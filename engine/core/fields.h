@@ -2,10 +2,10 @@
 // Fields<T> builder that a type's describe() uses:
 //
 //   static void describe(eng::Fields<Door>& f) {
-//       KC_FIELDS(f, openSpeed, handle);   // configuration: f.field("openSpeed", &Door::openSpeed)...
-//       KC_STATE(f, currentAngle);         // runtime state: printed and copied, refused in data
-//       f.field("speed", &Door::speed_);   // a data key that differs from the member
-//       f.method("Event_Hello", &Door::Event_Hello);
+//       KC_FIELDS(f, openSpeed, handle);   // configuration: f.field("openSpeed",
+//       &Door::openSpeed)... KC_STATE(f, currentAngle);         // runtime state: printed and
+//       copied, refused in data f.field("speed", &Door::speed_);   // a data key that differs from
+//       the member f.method("Event_Hello", &Door::Event_Hello);
 //   }
 #pragma once
 
@@ -32,10 +32,14 @@ template <class E>
 struct EnumInfo;  // specialise with KC_ENUM
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumInfo<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumInfo<E>::values;
+};
 
 template <class T>
-concept Described = requires(T& t) { T::describe; };
+concept Described = requires(T& t) {
+    T::describe;
+};
 
 template <class T>
 const TypeInfo& structTypeInfo();
@@ -52,9 +56,12 @@ inline std::string joinPath(const std::string& path, std::string_view key) {
 template <>
 struct FieldTraits<bool> {
     static void load(const Json& j, bool& v, LoadContext& c, const std::string& p) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer() && (j == 0 || j == 1)) v = j.get<int>() == 1;
-        else c.fail(p, "a boolean (true or false)");
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number_integer() && (j == 0 || j == 1))
+            v = j.get<int>() == 1;
+        else
+            c.fail(p, "a boolean (true or false)");
     }
     static Json save(const bool& v) { return v; }
 };
@@ -138,10 +145,16 @@ struct FieldTraits<E> {
         if (j.is_number_integer()) {
             int n = j.get<int>();
             for (auto& [name, value] : EnumInfo<E>::values)
-                if (value == n) { v = E(n); return; }
+                if (value == n) {
+                    v = E(n);
+                    return;
+                }
         } else if (j.is_string()) {
             for (auto& [name, value] : EnumInfo<E>::values)
-                if (j.get<std::string>() == name) { v = E(value); return; }
+                if (j.get<std::string>() == name) {
+                    v = E(value);
+                    return;
+                }
         }
         std::string names;
         for (auto& [name, value] : EnumInfo<E>::values)
@@ -172,24 +185,33 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static void load(const Json& j, Ref<T>& v, LoadContext& c, const std::string& p) {
         Ref<T>* dst = &v;
-        loadObjectRef(j, c, p, [dst](GameObject* o) { return assign(*dst, o); },
-                      std::is_same_v<T, GameObject> ? "an object id" : "an id of an object carrying the component");
+        loadObjectRef(
+            j, c, p, [dst](GameObject* o) { return assign(*dst, o); },
+            std::is_same_v<T, GameObject> ? "an object id"
+                                          : "an id of an object carrying the component");
     }
     static bool assign(Ref<T>& v, GameObject* o);
     static Json save(const Ref<T>& v) {
         T* t = v.get();
-        if constexpr (std::is_base_of_v<Object, T>) return saveObjectRef(t);
-        else return saveObjectRef(dynamic_cast<const Object*>(t));
+        if constexpr (std::is_base_of_v<Object, T>)
+            return saveObjectRef(t);
+        else
+            return saveObjectRef(dynamic_cast<const Object*>(t));
     }
     static void copy(const Ref<T>& src, Ref<T>& dst, const Remap& remap) {
         T* t = src.get();
         const Object* o = nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) o = t;
-        else o = dynamic_cast<const Object*>(t);
+        if constexpr (std::is_base_of_v<Object, T>)
+            o = t;
+        else
+            o = dynamic_cast<const Object*>(t);
         auto it = o ? remap.find(o) : remap.end();
-        if (it == remap.end()) dst = src;
-        else if constexpr (std::is_base_of_v<Object, T>) dst = static_cast<T*>(it->second);
-        else dst = dynamic_cast<T*>(it->second);
+        if (it == remap.end())
+            dst = src;
+        else if constexpr (std::is_base_of_v<Object, T>)
+            dst = static_cast<T*>(it->second);
+        else
+            dst = dynamic_cast<T*>(it->second);
     }
     static bool equal(const Ref<T>& a, const Ref<T>& b) { return a.get() == b.get(); }
 };
@@ -199,10 +221,15 @@ struct FieldTraits<Ref<T>> {
 template <class T>
 struct FieldTraits<AssetRef<T>> {
     static void load(const Json& j, AssetRef<T>& v, LoadContext& c, const std::string& p) {
-        if (j.is_null()) { v = nullptr; return; }
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
         v = c.assets()->template loadRef<T>(j, c, p);
     }
-    static Json save(const AssetRef<T>& v) { return v ? Json(v->path.empty() ? v->name : v->path) : Json(); }
+    static Json save(const AssetRef<T>& v) {
+        return v ? Json(v->path.empty() ? v->name : v->path) : Json();
+    }
 };
 
 // --- lists -----------------------------------------------------------------------------
@@ -248,18 +275,22 @@ struct FieldTraits<S, std::enable_if_t<Described<S> && !std::is_base_of_v<Object
 
 template <class V>
 void copyValue(const V& src, V& dst, const Remap& remap) {
-    if constexpr (requires { FieldTraits<V>::copy(src, dst, remap); }) FieldTraits<V>::copy(src, dst, remap);
-    else dst = src;
+    if constexpr (requires { FieldTraits<V>::copy(src, dst, remap); })
+        FieldTraits<V>::copy(src, dst, remap);
+    else
+        dst = src;
 }
 template <class V>
 bool equalValue(const V& a, const V& b) {
-    if constexpr (requires { FieldTraits<V>::equal(a, b); }) return FieldTraits<V>::equal(a, b);
-    else return a == b;
+    if constexpr (requires { FieldTraits<V>::equal(a, b); })
+        return FieldTraits<V>::equal(a, b);
+    else
+        return a == b;
 }
 
 template <class V>
 void FieldTraits<std::vector<V>>::copy(const std::vector<V>& src, std::vector<V>& dst,
-                                        const Remap& remap) {
+                                       const Remap& remap) {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) copyValue(src[i], dst[i], remap);
 }
@@ -294,7 +325,8 @@ public:
     /// A rule the loaded data must follow, reported as a data error at `field` when broken.
     template <class Pred>
     Fields& check(const char* field, Pred holds, const char* expected) {
-        info_.checks.push_back({field, [holds](const void* o) { return holds(*static_cast<const T*>(o)); }, expected});
+        info_.checks.push_back(
+            {field, [holds](const void* o) { return holds(*static_cast<const T*>(o)); }, expected});
         return *this;
     }
 
@@ -317,14 +349,16 @@ private:
         f.load = [member](const Json& j, void* o, LoadContext& c, const std::string& p) {
             FieldTraits<V>::load(j, static_cast<T*>(o)->*member, c, p);
         };
-        f.save = [member](const void* o) { return FieldTraits<V>::save(static_cast<const T*>(o)->*member); };
+        f.save = [member](const void* o) {
+            return FieldTraits<V>::save(static_cast<const T*>(o)->*member);
+        };
         f.copy = [member](const void* s, void* d, const Remap& r) {
             copyValue(static_cast<const T*>(s)->*member, static_cast<T*>(d)->*member, r);
         };
         f.equal = [member](const void* a, const void* b) {
             return equalValue(static_cast<const T*>(a)->*member, static_cast<const T*>(b)->*member);
         };
-        if constexpr (requires(V& v) { v.setFieldName(name); }) {
+        if constexpr (requires(V & v) { v.setFieldName(name); }) {
             const char* n = name;
             f.bindName = [member, n](void* o) { (static_cast<T*>(o)->*member).setFieldName(n); };
         }
@@ -362,7 +396,8 @@ const TypeInfo& structTypeInfo() {
 #define KC_STATE_ONE_(f, m) (f).state(#m, &std::remove_reference_t<decltype(f)>::Type::m);
 
 // Calls macro(ctx, x) for each further argument (up to 256).
-#define KC_FOR_EACH(macro, ctx, ...) __VA_OPT__(KC_EXPAND_(KC_FOR_EACH_STEP_(macro, ctx, __VA_ARGS__)))
+#define KC_FOR_EACH(macro, ctx, ...) \
+    __VA_OPT__(KC_EXPAND_(KC_FOR_EACH_STEP_(macro, ctx, __VA_ARGS__)))
 #define KC_FOR_EACH_STEP_(macro, ctx, a, ...) \
     macro(ctx, a) __VA_OPT__(KC_FOR_EACH_AGAIN_ KC_PARENS_(macro, ctx, __VA_ARGS__))
 #define KC_FOR_EACH_AGAIN_() KC_FOR_EACH_STEP_
@@ -374,8 +409,8 @@ const TypeInfo& structTypeInfo() {
 
 /// Names the values of an enumeration for data files. Use at global scope:
 ///   KC_ENUM(game::GameScene, {"Title", 0}, {"StartCuisine", 1})
-#define KC_ENUM(E, ...)                                                                  \
-    template <>                                                                          \
-    struct eng::EnumInfo<E> {                                                            \
-        static constexpr std::pair<const char*, int> values[] = {__VA_ARGS__};           \
+#define KC_ENUM(E, ...)                                                        \
+    template <>                                                                \
+    struct eng::EnumInfo<E> {                                                  \
+        static constexpr std::pair<const char*, int> values[] = {__VA_ARGS__}; \
     };

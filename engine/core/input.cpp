@@ -17,7 +17,8 @@ void Input::touchEvent(int fingerId, TouchPhase phase, Vec2 position) {
     // Where the platform turns touches into mouse input, the first touch drives the mouse.
     if (simulateMouseWithTouches && (touches_.empty() || touches_.front().fingerId == fingerId)) {
         mousePosition_ = position;
-        mouseButtonEvent(0, phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary);
+        mouseButtonEvent(0, phase == TouchPhase::Began || phase == TouchPhase::Moved ||
+                                phase == TouchPhase::Stationary);
     }
     for (auto& t : touches_) {
         if (t.fingerId != fingerId) continue;

@@ -40,8 +40,12 @@ public:
     /// Keys by lower-case name: "a", "space", "escape", "f11", "left", "return", ...
     bool key(std::string_view name) const { return held_.count(std::string(name)) > 0; }
     bool keyDown(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
-    bool anyKeyDown() const { return !pressed_.empty() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2]; }
-    bool anyKey() const { return !held_.empty() || mouseHeld_[0] || mouseHeld_[1] || mouseHeld_[2]; }
+    bool anyKeyDown() const {
+        return !pressed_.empty() || mouseDown_[0] || mouseDown_[1] || mouseDown_[2];
+    }
+    bool anyKey() const {
+        return !held_.empty() || mouseHeld_[0] || mouseHeld_[1] || mouseHeld_[2];
+    }
 
     /// When true (the default) a backend also reports the first touch as the mouse.
     bool simulateMouseWithTouches = true;

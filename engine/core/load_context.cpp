@@ -6,7 +6,8 @@
 namespace eng {
 
 void LoadContext::addId(const std::string& id, GameObject* obj, const std::string& path) {
-    if (!ids_.emplace(id, obj).second) fail(path, "an id not used before in this file (\"" + id + "\" is)");
+    if (!ids_.emplace(id, obj).second)
+        fail(path, "an id not used before in this file (\"" + id + "\" is)");
 }
 
 GameObject* LoadContext::findId(const std::string& id) const {
@@ -25,7 +26,8 @@ void LoadContext::resolveDeferred() {
 
 GameObject* LoadContext::resolveObject(const std::string& text, const std::string& path) {
     if (text.size() > 5 && text.compare(text.size() - 5, 5, ".json") == 0) {
-        if (!assets_) fail(path, "an object id of this file (template files cannot be reached from here)");
+        if (!assets_)
+            fail(path, "an object id of this file (template files cannot be reached from here)");
         return &assets_->load<TemplateAsset>(text)->root();
     }
     size_t slash = text.find('/');
@@ -34,7 +36,9 @@ GameObject* LoadContext::resolveObject(const std::string& text, const std::strin
     if (!o) fail(path, "an object id of this file; none is \"" + id + "\"");
     if (slash != std::string::npos) {
         GameObject* child = o->find(std::string_view(text).substr(slash + 1));
-        if (!child) fail(path, "a child path under \"" + id + "\"; \"" + text.substr(slash + 1) + "\" is not there");
+        if (!child)
+            fail(path, "a child path under \"" + id + "\"; \"" + text.substr(slash + 1) +
+                           "\" is not there");
         o = child;
     }
     return o;

@@ -20,9 +20,12 @@ LogLevel stderrLevel = LogLevel::Message;
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Message: return "message";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Message:
+            return "message";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -44,10 +47,17 @@ int addLogSink(LogSink sink) {
 void removeLogSink(int id) {
     auto& s = sinks();
     for (auto it = s.begin(); it != s.end(); ++it)
-        if (it->id == id) { s.erase(it); return; }
+        if (it->id == id) {
+            s.erase(it);
+            return;
+        }
 }
 
-void setLogToStderr(bool on) { toStderr = on; }
-void setStderrLevel(LogLevel minimum) { stderrLevel = minimum; }
+void setLogToStderr(bool on) {
+    toStderr = on;
+}
+void setStderrLevel(LogLevel minimum) {
+    stderrLevel = minimum;
+}
 
 }  // namespace eng

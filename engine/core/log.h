@@ -14,9 +14,15 @@ const char* logLevelName(LogLevel level);
 
 /// Writes one line to every sink. The default sink prints to stderr.
 void log(LogLevel level, std::string_view text);
-inline void logMessage(std::string_view text) { log(LogLevel::Message, text); }
-inline void logWarning(std::string_view text) { log(LogLevel::Warning, text); }
-inline void logError(std::string_view text) { log(LogLevel::Error, text); }
+inline void logMessage(std::string_view text) {
+    log(LogLevel::Message, text);
+}
+inline void logWarning(std::string_view text) {
+    log(LogLevel::Warning, text);
+}
+inline void logError(std::string_view text) {
+    log(LogLevel::Error, text);
+}
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 

@@ -10,7 +10,9 @@ namespace eng {
 
 // --- Transform ------------------------------------------------------------------------
 
-GameObject* Transform::parent() const { return owner_.parent(); }
+GameObject* Transform::parent() const {
+    return owner_.parent();
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -48,13 +50,15 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (const GameObject* p = owner_.parent(); p; p = p->parent()) q = p->transform().localRotation_ * q;
+    for (const GameObject* p = owner_.parent(); p; p = p->parent())
+        q = p->transform().localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const GameObject* p = owner_.parent(); p; p = p->parent()) s = scaleEach(s, p->transform().localScale_);
+    for (const GameObject* p = owner_.parent(); p; p = p->parent())
+        s = scaleEach(s, p->transform().localScale_);
     return s;
 }
 
@@ -81,19 +85,23 @@ GameObject::~GameObject() {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
+    bool parentActive =
+        parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
     bool now = active && parentActive;
     if (now == activeInHierarchy_) return;
     if (!Engine::exists()) {
         updateActiveInHierarchy();
         return;
     }
-    if (now) Engine::current().activateHierarchy(*this);
-    else Engine::current().deactivateHierarchy(*this);
+    if (now)
+        Engine::current().activateHierarchy(*this);
+    else
+        Engine::current().deactivateHierarchy(*this);
 }
 
 void GameObject::updateActiveInHierarchy() {
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
+    bool parentActive =
+        parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
     activeInHierarchy_ = activeSelf_ && parentActive;
     for (auto& c : children_) c->updateActiveInHierarchy();
 }
@@ -105,7 +113,10 @@ GameObject* GameObject::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->name_ == part) { next = c.get(); break; }
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
@@ -142,17 +153,21 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     std::unique_ptr<GameObject> self;
     auto* from = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
     if (from) {
-        auto it = std::find_if(from->begin(), from->end(), [this](auto& p) { return p.get() == this; });
+        auto it =
+            std::find_if(from->begin(), from->end(), [this](auto& p) { return p.get() == this; });
         if (it != from->end()) {
             self = std::move(*it);
             from->erase(it);
         }
     }
-    if (!self) throw Error("setParent: object '" + name_ + "' is not placed in a scene or under a parent");
+    if (!self)
+        throw Error("setParent: object '" + name_ + "' is not placed in a scene or under a parent");
     Scene* newScene = parent ? parent->scene_ : scene_;
     parent_ = parent;
-    if (parent) parent->children_.push_back(std::move(self));
-    else if (newScene) newScene->roots_.push_back(std::move(self));
+    if (parent)
+        parent->children_.push_back(std::move(self));
+    else if (newScene)
+        newScene->roots_.push_back(std::move(self));
     if (newScene != scene_) {
         std::function<void(GameObject&)> setScene = [&](GameObject& o) {
             o.scene_ = newScene;
@@ -170,11 +185,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         ++transform_.localVersion_;
     }
     bool was = activeInHierarchy_;
-    bool parentActive = parent ? parent->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
+    bool parentActive =
+        parent ? parent->activeInHierarchy_ : (scene_ != nullptr && scene_->isLoaded());
     bool now = activeSelf_ && parentActive;
     if (Engine::exists() && was != now) {
-        if (now) Engine::current().activateHierarchy(*this);
-        else Engine::current().deactivateHierarchy(*this);
+        if (now)
+            Engine::current().activateHierarchy(*this);
+        else
+            Engine::current().deactivateHierarchy(*this);
     } else if (!Engine::exists()) {
         updateActiveInHierarchy();
     }

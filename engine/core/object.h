@@ -93,7 +93,9 @@ public:
     /// Children in their order.
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     /// The descendant at a path of names ("Arm/Hand"), or nullptr.
     GameObject* find(std::string_view path) const;
     int siblingIndex() const;

@@ -16,7 +16,8 @@ namespace eng {
 
 std::optional<std::string> Application::textResource(const std::string& name) const {
     for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) return std::nullopt;
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
+            return std::nullopt;
     std::ifstream in(resourceDir + "/" + name + ".txt", std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream ss;
@@ -28,9 +29,12 @@ bool isWebAddress(const std::string& url) {
     std::string lower;
     for (char ch : url) lower += char(std::tolower(static_cast<unsigned char>(ch)));
     size_t hostStart;
-    if (lower.rfind("https://", 0) == 0) hostStart = 8;
-    else if (lower.rfind("http://", 0) == 0) hostStart = 7;
-    else return false;
+    if (lower.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else
+        return false;
     if (url.size() <= hostStart || url[hostStart] == '/') return false;
     for (unsigned char ch : url)
         if (ch < 0x21 || ch == 0x7f) return false;
@@ -39,7 +43,8 @@ bool isWebAddress(const std::string& url) {
 
 bool Application::openURL(const std::string& url) {
     if (!isWebAddress(url)) {
-        logWarning("openURL refused: only http and https addresses are opened (got \"" + url + "\")");
+        logWarning("openURL refused: only http and https addresses are opened (got \"" + url +
+                   "\")");
         return false;
     }
     if (urlOpener) {
@@ -50,7 +55,8 @@ bool Application::openURL(const std::string& url) {
     // The address goes to the opener as one argument: no shell sees it.
     pid_t pid;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
         logWarning("openURL: no system opener (xdg-open) found");
         return false;
     }

@@ -11,9 +11,9 @@
 namespace eng {
 
 struct Screen {
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
-    float dpi = 96;     // dots per inch
+    int width = 1280;                // pixels
+    int height = 720;                // pixels
+    float dpi = 96;                  // dots per inch
     Rect safeArea{0, 0, 1280, 720};  // pixels, origin bottom-left
     int targetFrameRate = 60;
     /// Sets size and a full-screen safe area.

@@ -19,9 +19,12 @@ namespace eng {
 
 std::string defaultPreferencePath() {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = ".";
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::string(h) + "/.local/share";
+    else
+        base = ".";
     return base + "/kitchen-clock/preferences.json";
 }
 
@@ -45,19 +48,32 @@ bool FilePreferenceStorage::write(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) { ::close(fd); return false; }
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
         done += size_t(n);
     }
     // The bytes must be on disk before the rename makes them the store.
-    if (::fsync(fd) != 0) { ::close(fd); return false; }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        return false;
+    }
     ::close(fd);
     if (std::rename(tmp.c_str(), path_.c_str()) != 0) return false;
     std::string dir = p.has_parent_path() ? p.parent_path().string() : ".";
     int dfd = ::open(dir.c_str(), O_RDONLY);
-    if (dfd >= 0) { ::fsync(dfd); ::close(dfd); }
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 #else
-    { std::ofstream out(tmp, std::ios::binary | std::ios::trunc); out << bytes; if (!out) return false; }
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) return false;
+    }
     fs::rename(tmp, p, ec);
     return !ec;
 #endif
@@ -74,7 +90,10 @@ void Preferences::setStorage(std::unique_ptr<PreferenceStorage> storage) {
     bool ok = j.is_object();
     if (ok) {
         for (auto& [k, v] : j.items()) {
-            if (!v.is_number_integer()) { ok = false; break; }
+            if (!v.is_number_integer()) {
+                ok = false;
+                break;
+            }
             values_[k] = v.get<int>();
         }
     }
@@ -108,8 +127,10 @@ void Preferences::save() {
     if (!dirty_ || !storage_) return;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values_) j[k] = v;
-    if (storage_->write(j.dump(2) + "\n")) dirty_ = false;
-    else logError("Preference store " + storage_->describe() + " could not be written");
+    if (storage_->write(j.dump(2) + "\n"))
+        dirty_ = false;
+    else
+        logError("Preference store " + storage_->describe() + " could not be written");
 }
 
 }  // namespace eng

@@ -40,7 +40,9 @@ std::string defaultPreferencePath();
 class Preferences {
 public:
     Preferences() = default;
-    explicit Preferences(std::unique_ptr<PreferenceStorage> storage) { setStorage(std::move(storage)); }
+    explicit Preferences(std::unique_ptr<PreferenceStorage> storage) {
+        setStorage(std::move(storage));
+    }
     /// Reads the store; a missing file is empty, a corrupt one is empty with one warning.
     void setStorage(std::unique_ptr<PreferenceStorage> storage);
 

@@ -32,9 +32,13 @@ int Random::range(int min, int maxExclusive) {
     return int(int64_t(min) + int64_t(next() % span));
 }
 
-float Random::value() { return float(next() >> 40) / float((1ull << 24) - 1); }
+float Random::value() {
+    return float(next() >> 40) / float((1ull << 24) - 1);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {

@@ -41,7 +41,9 @@ bool SceneManager::setActiveScene(Scene* scene) {
     return true;
 }
 
-void SceneManager::loadSceneAdditive(const std::string& name) { loadSceneAsync(name); }
+void SceneManager::loadSceneAdditive(const std::string& name) {
+    loadSceneAsync(name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -115,7 +117,13 @@ bool SceneManager::loadMainScene() {
         logError("loadMainScene: the build list is empty");
         return false;
     }
-    PendingLoad load{fileStem(buildList_[0]), buildList_[0], 0, std::make_shared<AsyncOperation>(), {}, false, 0};
+    PendingLoad load{fileStem(buildList_[0]),
+                     buildList_[0],
+                     0,
+                     std::make_shared<AsyncOperation>(),
+                     {},
+                     false,
+                     0};
     if (!build(load)) return false;
     Scene* s = attach(load);
     setActiveScene(s);
@@ -123,7 +131,9 @@ bool SceneManager::loadMainScene() {
 }
 
 Scene* SceneManager::loadSceneNow(const std::string& path) {
-    PendingLoad load{fileStem(path), path, buildIndexOf(fileStem(path)), std::make_shared<AsyncOperation>(), {}, false, 0};
+    PendingLoad load{
+        fileStem(path), path, buildIndexOf(fileStem(path)), std::make_shared<AsyncOperation>(), {},
+        false,          0};
     if (!build(load)) return nullptr;
     return attach(load);
 }
@@ -133,7 +143,8 @@ void SceneManager::unloadNow(Scene* scene) {
     engine_.processDestroyQueue();
     scene->loaded_ = false;
     std::string name = scene->name_;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> owned;
     if (it != scenes_.end()) {
         owned = std::move(*it);
@@ -157,8 +168,10 @@ void SceneManager::processPending() {
             unloads_.push_back(std::move(u));
             continue;
         }
-        if (Scene* s = sceneByHandle(u.handle)) unloadNow(s);
-        else u.op->error = "scene was not open";
+        if (Scene* s = sceneByHandle(u.handle))
+            unloadNow(s);
+        else
+            u.op->error = "scene was not open";
         u.op->progress = 1;
         u.op->isDone = true;
         if (u.op->completed) u.op->completed(*u.op);

@@ -78,7 +78,9 @@ public:
     Scene* loadSceneNow(const std::string& path);
 
     int sceneCount() const { return int(scenes_.size()); }
-    Scene* sceneAt(int i) const { return i >= 0 && i < int(scenes_.size()) ? scenes_[i].get() : nullptr; }
+    Scene* sceneAt(int i) const {
+        return i >= 0 && i < int(scenes_.size()) ? scenes_[i].get() : nullptr;
+    }
     Scene* sceneByName(const std::string& name) const;
     Scene* sceneByHandle(int handle) const;
     Scene* activeScene() const { return active_; }

@@ -8,9 +8,11 @@
 
 namespace eng {
 
-SceneLoader::SceneLoader(AssetStore& assets, std::string file) : assets_(assets), ctx_(std::move(file), &assets) {}
+SceneLoader::SceneLoader(AssetStore& assets, std::string file)
+    : assets_(assets), ctx_(std::move(file), &assets) {}
 
-SceneLoader::SceneLoader(Engine& engine, std::string file) : SceneLoader(engine.assets, std::move(file)) {}
+SceneLoader::SceneLoader(Engine& engine, std::string file)
+    : SceneLoader(engine.assets, std::move(file)) {}
 
 std::vector<std::unique_ptr<GameObject>> SceneLoader::loadSceneFile() {
     return loadScene(assets_.readJson(ctx_.file()));
@@ -24,7 +26,8 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::loadScene(const Json& root
     if (!root.contains("objects")) return roots;
     const Json& list = root["objects"];
     if (!list.is_array()) ctx_.fail("/objects", "a list of objects");
-    for (size_t i = 0; i < list.size(); ++i) roots.push_back(buildObject(list[i], "/objects/" + std::to_string(i)));
+    for (size_t i = 0; i < list.size(); ++i)
+        roots.push_back(buildObject(list[i], "/objects/" + std::to_string(i)));
     ctx_.resolveDeferred();
     return roots;
 }
@@ -67,14 +70,16 @@ void SceneLoader::applyObject(GameObject& obj, const Json& j, const std::string&
             if (!v.is_string()) ctx_.fail(p, "a string");
             obj.setName(v.get<std::string>());
         } else if (k == "id") {
-            if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find('/') != std::string::npos)
+            if (!v.is_string() || v.get<std::string>().empty() ||
+                v.get<std::string>().find('/') != std::string::npos)
                 ctx_.fail(p, "an id string without \"/\"");
             ctx_.addId(v.get<std::string>(), &obj, p);
         } else if (k == "tag") {
             if (!v.is_string()) ctx_.fail(p, "a string");
             obj.setTag(v.get<std::string>());
         } else if (k == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) ctx_.fail(p, "a layer number 0 to 31");
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                ctx_.fail(p, "a layer number 0 to 31");
             obj.setLayer(v.get<int>());
         } else if (k == "active") {
             if (!v.is_boolean()) ctx_.fail(p, "true or false");
@@ -113,21 +118,28 @@ void SceneLoader::applyObject(GameObject& obj, const Json& j, const std::string&
             if (!v.is_object()) ctx_.fail(p, "an object mapping child paths to their changes");
             for (auto& [childPath, change] : v.items()) {
                 GameObject* target = obj.find(childPath);
-                if (!target) ctx_.fail(p + "/" + childPath, "a child path of the template; none is named so");
-                if (!change.is_object() || change.contains("template") || change.contains("children"))
-                    ctx_.fail(p + "/" + childPath, "an object of changes (no template or children)");
+                if (!target)
+                    ctx_.fail(p + "/" + childPath,
+                              "a child path of the template; none is named so");
+                if (!change.is_object() || change.contains("template") ||
+                    change.contains("children"))
+                    ctx_.fail(p + "/" + childPath,
+                              "an object of changes (no template or children)");
                 applyObject(*target, change, p + "/" + childPath, true);
             }
         } else if (k == "template") {
             // handled by buildObject
         } else {
-            ctx_.fail(p, "no such object key (name, id, tag, layer, active, position, rotation, scale, "
-                         "components, children, template, override)");
+            ctx_.fail(
+                p,
+                "no such object key (name, id, tag, layer, active, position, rotation, scale, "
+                "components, children, template, override)");
         }
     }
 }
 
-void SceneLoader::applyComponents(GameObject& obj, const Json& list, const std::string& path, bool patch) {
+void SceneLoader::applyComponents(GameObject& obj, const Json& list, const std::string& path,
+                                  bool patch) {
     if (!list.is_array()) ctx_.fail(path, "a list of components");
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& cj = list[i];
@@ -136,11 +148,15 @@ void SceneLoader::applyComponents(GameObject& obj, const Json& list, const std::
             ctx_.fail(p, "a component { \"type\": \"Name\", ...fields }");
         std::string type = cj["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::get().find(type);
-        if (!info || info->kind != TypeKind::Component) ctx_.fail(p + "/type", "a known component type, not \"" + type + "\"");
+        if (!info || info->kind != TypeKind::Component)
+            ctx_.fail(p + "/type", "a known component type, not \"" + type + "\"");
         Component* c = nullptr;
         if (patch)
             for (auto& existing : obj.components_)
-                if (existing->typeName() == type) { c = existing.get(); break; }
+                if (existing->typeName() == type) {
+                    c = existing.get();
+                    break;
+                }
         if (!c) {
             c = static_cast<Component*>(info->create());
             info->bindNames(c);

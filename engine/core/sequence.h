@@ -43,10 +43,10 @@ enum class WaitKind { None, Frame, Seconds, UnscaledSeconds, Until, EndOfFrame }
 /// What the innermost running coroutine of a sequence waits for.
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;               // game or unscaled time to reach
-    uint64_t frame = 0;             // frame in which the wait began
+    double until = 0;    // game or unscaled time to reach
+    uint64_t frame = 0;  // frame in which the wait began
     std::function<bool()> predicate;
-    co::coroutine_handle<> leaf;    // the coroutine to resume
+    co::coroutine_handle<> leaf;  // the coroutine to resume
 };
 
 /// Out of line on purpose: a resume that ends an await_suspend would also become a tail call.
@@ -147,15 +147,25 @@ struct WaitAwaiter {
 };
 
 /// Seconds of game time (scaled).
-inline WaitAwaiter waitSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
+inline WaitAwaiter waitSeconds(double s) {
+    return {WaitKind::Seconds, s, {}};
+}
 /// Seconds of real time, going on while the game is paused.
-inline WaitAwaiter waitUnscaledSeconds(double s) { return {WaitKind::UnscaledSeconds, s, {}}; }
+inline WaitAwaiter waitUnscaledSeconds(double s) {
+    return {WaitKind::UnscaledSeconds, s, {}};
+}
 /// Until the next frame's sequence pass.
-inline WaitAwaiter nextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
 /// Until the end of this frame, after drawing.
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 /// Until `pred` is true, tested once per frame (not at once).
-inline WaitAwaiter waitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter waitUntil(std::function<bool()> pred) {
+    return {WaitKind::Until, 0, std::move(pred)};
+}
 
 /// Fills the wait of the sequence being resumed; defined by the scheduler.
 void beginWait(WaitState& state, WaitKind kind, double amount, std::function<bool()> pred,

@@ -19,11 +19,12 @@ void TypeInfo::loadFields(const Json& j, void* obj, LoadContext& ctx, const std:
             std::string known;
             for (auto& fi : fields)
                 if (!fi.isState) known += (known.empty() ? "" : ", ") + fi.name;
-            ctx.fail(path + "/" + key,
-                     "a field of " + typeName + (known.empty() ? " (it has none)" : " (" + known + ")"));
+            ctx.fail(path + "/" + key, "a field of " + typeName +
+                                           (known.empty() ? " (it has none)" : " (" + known + ")"));
         }
         if (f->isState)
-            ctx.fail(path + "/" + key, "a configuration field of " + typeName + " (" + key + " is runtime state)");
+            ctx.fail(path + "/" + key,
+                     "a configuration field of " + typeName + " (" + key + " is runtime state)");
         f->load(value, obj, ctx, path + "/" + key);
     }
     for (auto& c : checks)
@@ -62,7 +63,9 @@ TypeRegistry& TypeRegistry::get() {
     return r;
 }
 
-void TypeRegistry::add(TypeInfo* info) { types_[info->name] = info; }
+void TypeRegistry::add(TypeInfo* info) {
+    types_[info->name] = info;
+}
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     auto it = types_.find(name);

@@ -15,7 +15,8 @@ std::string num(float v) {
 
 /// Two idle pooled copies: inactive, no children, the same component types.
 bool looksAlike(const GameObject& a, const GameObject& b) {
-    if (a.activeSelf() || b.activeSelf() || !a.children().empty() || !b.children().empty()) return false;
+    if (a.activeSelf() || b.activeSelf() || !a.children().empty() || !b.children().empty())
+        return false;
     if (a.components().size() != b.components().size()) return false;
     for (size_t i = 0; i < a.components().size(); ++i)
         if (a.components()[i]->typeName() != b.components()[i]->typeName()) return false;
@@ -25,10 +26,14 @@ bool looksAlike(const GameObject& a, const GameObject& b) {
 void printObject(Engine& e, GameObject& o, int depth, std::ostream& out) {
     std::string indent(size_t(depth) * 2, ' ');
     Vec3 p = o.transform().position();
-    out << indent << o.path() << (o.activeInHierarchy() ? "" : o.activeSelf() ? "  (inactive parent)" : "  (inactive)")
+    out << indent << o.path()
+        << (o.activeInHierarchy() ? ""
+            : o.activeSelf()      ? "  (inactive parent)"
+                                  : "  (inactive)")
         << "  at (" << num(p.x) << ", " << num(p.y) << ", " << num(p.z) << ")";
     if (auto r = e.screenRectOf(o))
-        out << "  screen [" << num(r->x) << ", " << num(r->y) << ", " << num(r->w) << " x " << num(r->h) << "]";
+        out << "  screen [" << num(r->x) << ", " << num(r->y) << ", " << num(r->w) << " x "
+            << num(r->h) << "]";
     if (o.tag() != "Untagged") out << "  tag " << o.tag();
     if (o.layer() != 0) out << "  layer " << o.layer();
     out << "\n";

@@ -27,7 +27,9 @@ HeadlessRunner::~HeadlessRunner() {
     rt_.setInputSource(nullptr);
 }
 
-Engine& HeadlessRunner::engine() { return rt_.engine(); }
+Engine& HeadlessRunner::engine() {
+    return rt_.engine();
+}
 
 void HeadlessRunner::writeTrace(std::string_view event, Json fields) {
     if (!trace_.is_open()) return;
@@ -54,8 +56,10 @@ void HeadlessRunner::openTrace() {
         writeTrace(std::string("scene.") + ev, {{"scene", scene}});
     };
     e.prefs.onWrite = [this](const std::string& key, std::optional<int> v) {
-        if (v) writeTrace("pref.write", {{"key", key}, {"value", *v}});
-        else writeTrace("pref.deleteAll", {});
+        if (v)
+            writeTrace("pref.write", {{"key", key}, {"value", *v}});
+        else
+            writeTrace("pref.deleteAll", {});
     };
     logSink_ = addLogSink([this](LogLevel l, std::string_view text) {
         writeTrace("log", {{"level", logLevelName(l)}, {"text", text}});
@@ -81,8 +85,7 @@ int HeadlessRunner::start() {
 
 ScriptPlayer::Status HeadlessRunner::step() {
     rt_.frame(o_.frameTime);
-    if (status_ == ScriptPlayer::Status::Failed)
-        error_ = o_.scriptPath + ": " + script_->failure();
+    if (status_ == ScriptPlayer::Status::Failed) error_ = o_.scriptPath + ": " + script_->failure();
     return status_;
 }
 

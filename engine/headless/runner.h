@@ -27,7 +27,7 @@ struct RunOptions {
 enum RunResult : int { RunOk = 0, RunStartFailed = 1, RunScriptError = 2, RunStepFailed = 3 };
 
 class HeadlessRunner {
-  public:
+public:
     /// Takes over the runtime's input source; `runtime` must outlive the runner.
     HeadlessRunner(Runtime& runtime, RunOptions options);
     ~HeadlessRunner();
@@ -42,7 +42,7 @@ class HeadlessRunner {
     const std::string& error() const { return error_; }
     Engine& engine();
 
-  private:
+private:
     void openTrace();
     void writeTrace(std::string_view event, Json fields);
 

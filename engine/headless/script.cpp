@@ -27,8 +27,10 @@ std::vector<int> stepLines(const std::string& text) {
         char c = text[i];
         if (c == '\n') ++line;
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
@@ -41,12 +43,15 @@ std::vector<int> stepLines(const std::string& text) {
             lines.push_back(line);
             expectElement = false;
         }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') ++depth;
+        if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+            ++depth;
         else if (c == '}' || c == ']') {
             if (depth == 0) break;
             --depth;
-        } else if (c == ',' && depth == 0) expectElement = true;
+        } else if (c == ',' && depth == 0)
+            expectElement = true;
     }
     return lines;
 }
@@ -70,7 +75,8 @@ ScriptPoint parsePoint(const std::string& file, const ScriptStep& s, const Json&
             p.offset = {o[0].get<float>(), o[1].get<float>()};
         }
         for (auto& [k, v] : j.items())
-            if (k != "on" && k != "offset") fail(file, s, "unknown key \"" + k + "\" in a point (on, offset)");
+            if (k != "on" && k != "offset")
+                fail(file, s, "unknown key \"" + k + "\" in a point (on, offset)");
         return p;
     }
     fail(file, s, "a point is [x, y] in pixels or { \"on\": \"Object\", \"offset\": [dx, dy] }");
@@ -78,18 +84,27 @@ ScriptPoint parsePoint(const std::string& file, const ScriptStep& s, const Json&
 
 const std::map<std::string, ScriptStep::Kind>& actions() {
     using K = ScriptStep::Kind;
-    static const std::map<std::string, K> a = {
-        {"wait", K::Wait},     {"waitFrames", K::WaitFrames}, {"waitScene", K::WaitScene}, {"waitActive", K::WaitActive},
-        {"press", K::Press},   {"move", K::Move},             {"release", K::Release},     {"tap", K::Tap},
-        {"drag", K::Drag},     {"key", K::Key},               {"keyDown", K::KeyDown},     {"keyUp", K::KeyUp},
-        {"note", K::Note}};
+    static const std::map<std::string, K> a = {{"wait", K::Wait},
+                                               {"waitFrames", K::WaitFrames},
+                                               {"waitScene", K::WaitScene},
+                                               {"waitActive", K::WaitActive},
+                                               {"press", K::Press},
+                                               {"move", K::Move},
+                                               {"release", K::Release},
+                                               {"tap", K::Tap},
+                                               {"drag", K::Drag},
+                                               {"key", K::Key},
+                                               {"keyDown", K::KeyDown},
+                                               {"keyUp", K::KeyUp},
+                                               {"note", K::Note}};
     return a;
 }
 
 }  // namespace
 
 std::string ScriptStep::describe() const {
-    return "step " + std::to_string(index + 1) + (line > 0 ? " (line " + std::to_string(line) + ")" : "");
+    return "step " + std::to_string(index + 1) +
+           (line > 0 ? " (line " + std::to_string(line) + ")" : "");
 }
 
 std::vector<ScriptStep> parseScript(const std::string& text, const std::string& file) {
@@ -99,7 +114,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
     } catch (const Json::parse_error& e) {
         std::string msg = e.what();
         auto at = msg.find("at line");
-        throw ScriptError(file + ": not valid JSON (" + (at != std::string::npos ? msg.substr(at) : msg) + ")");
+        throw ScriptError(file + ": not valid JSON (" +
+                          (at != std::string::npos ? msg.substr(at) : msg) + ")");
     }
     if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array())
         throw ScriptError(file + ": a script is { \"steps\": [ ... ] }");
@@ -116,7 +132,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         for (auto& [k, v] : j.items()) {
             if (k == "pointer" || k == "timeout" || k == "duration") continue;
             if (!actions().count(k)) fail(file, s, "unknown action \"" + k + "\"");
-            if (!action.empty()) fail(file, s, "one action per step (\"" + action + "\" and \"" + k + "\")");
+            if (!action.empty())
+                fail(file, s, "one action per step (\"" + action + "\" and \"" + k + "\")");
             action = k;
         }
         if (action.empty()) fail(file, s, "no action");
@@ -124,22 +141,28 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         const Json& v = j[action];
         if (j.contains("pointer")) {
             const Json& p = j["pointer"];
-            if (p.is_string() && p == "mouse") s.pointer = -1;
-            else if (p.is_number_integer() && p.get<int>() >= 0) s.pointer = p.get<int>();
-            else fail(file, s, "\"pointer\" is a finger id (0, 1, ...) or \"mouse\"");
+            if (p.is_string() && p == "mouse")
+                s.pointer = -1;
+            else if (p.is_number_integer() && p.get<int>() >= 0)
+                s.pointer = p.get<int>();
+            else
+                fail(file, s, "\"pointer\" is a finger id (0, 1, ...) or \"mouse\"");
         }
         if (j.contains("timeout")) {
-            if (!j["timeout"].is_number() || j["timeout"].get<double>() <= 0) fail(file, s, "\"timeout\" is seconds > 0");
+            if (!j["timeout"].is_number() || j["timeout"].get<double>() <= 0)
+                fail(file, s, "\"timeout\" is seconds > 0");
             s.timeout = j["timeout"].get<double>();
         }
         using K = ScriptStep::Kind;
         switch (s.kind) {
             case K::Wait:
-                if (!v.is_number() || v.get<double>() < 0) fail(file, s, "\"wait\" takes seconds >= 0");
+                if (!v.is_number() || v.get<double>() < 0)
+                    fail(file, s, "\"wait\" takes seconds >= 0");
                 s.seconds = v.get<double>();
                 break;
             case K::WaitFrames:
-                if (!v.is_number_integer() || v.get<int>() < 0) fail(file, s, "\"waitFrames\" takes a count >= 0");
+                if (!v.is_number_integer() || v.get<int>() < 0)
+                    fail(file, s, "\"waitFrames\" takes a count >= 0");
                 s.frames = v.get<int>();
                 break;
             case K::WaitScene:
@@ -148,7 +171,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             case K::KeyDown:
             case K::KeyUp:
             case K::Note:
-                if (!v.is_string() || v.get<std::string>().empty()) fail(file, s, "\"" + action + "\" takes a name");
+                if (!v.is_string() || v.get<std::string>().empty())
+                    fail(file, s, "\"" + action + "\" takes a name");
                 s.text = v.get<std::string>();
                 break;
             case K::Press:
@@ -159,10 +183,14 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
             case K::Release:
                 break;
             case K::Drag: {
-                if (!v.is_object() || !v.contains("path") || !v["path"].is_array() || v["path"].size() < 2)
-                    fail(file, s, "\"drag\" takes { \"path\": [point, point, ...] } with two points or more");
+                if (!v.is_object() || !v.contains("path") || !v["path"].is_array() ||
+                    v["path"].size() < 2)
+                    fail(
+                        file, s,
+                        "\"drag\" takes { \"path\": [point, point, ...] } with two points or more");
                 for (auto& p : v["path"]) s.points.push_back(parsePoint(file, s, p));
-                if (!j.contains("duration") || !j["duration"].is_number() || j["duration"].get<double>() < 0)
+                if (!j.contains("duration") || !j["duration"].is_number() ||
+                    j["duration"].get<double>() < 0)
                     fail(file, s, "\"drag\" needs \"duration\" in seconds");
                 s.seconds = j["duration"].get<double>();
                 break;
@@ -210,7 +238,11 @@ void ScriptPlayer::pointerAt(Engine& e, int pointer, Vec2 pos, int phase) {
         if (phase == 2) e.input.mouseButtonEvent(0, false);
         return;
     }
-    e.input.touchEvent(pointer, phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended, pos);
+    e.input.touchEvent(pointer,
+                       phase == 0   ? TouchPhase::Began
+                       : phase == 1 ? TouchPhase::Moved
+                                    : TouchPhase::Ended,
+                       pos);
 }
 
 void ScriptPlayer::beginStep(Engine& e) {
@@ -250,26 +282,40 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(Engine& e, float dt) {
         std::string why;
         switch (s.kind) {
             case K::Wait:
-                if (elapsed_ + 1e-9 >= s.seconds) { next(); continue; }
+                if (elapsed_ + 1e-9 >= s.seconds) {
+                    next();
+                    continue;
+                }
                 elapsed_ += dt;
                 return Status::Running;
             case K::WaitFrames:
-                if (framesInStep_ >= s.frames) { next(); continue; }
+                if (framesInStep_ >= s.frames) {
+                    next();
+                    continue;
+                }
                 ++framesInStep_;
                 return Status::Running;
             case K::WaitScene: {
                 Scene* sc = e.scenes.sceneByName(s.text);
-                if (sc && sc->isLoaded()) { next(); continue; }
+                if (sc && sc->isLoaded()) {
+                    next();
+                    continue;
+                }
                 if (timedOut("scene \"" + s.text + "\" did not open")) return Status::Failed;
                 return Status::Running;
             }
             case K::WaitActive:
-                if (e.find(s.text)) { next(); continue; }
-                if (timedOut("object \"" + s.text + "\" did not become active")) return Status::Failed;
+                if (e.find(s.text)) {
+                    next();
+                    continue;
+                }
+                if (timedOut("object \"" + s.text + "\" did not become active"))
+                    return Status::Failed;
                 return Status::Running;
             case K::Press:
             case K::Move:
-                if (!resolve(e, s.points[0], pos, why)) return timedOut(why) ? Status::Failed : Status::Running;
+                if (!resolve(e, s.points[0], pos, why))
+                    return timedOut(why) ? Status::Failed : Status::Running;
                 pointerAt(e, s.pointer, pos, s.kind == K::Press ? 0 : 1);
                 last_[s.pointer] = pos;
                 next();
@@ -280,7 +326,8 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(Engine& e, float dt) {
                 return Status::Running;
             case K::Tap:
                 if (framesInStep_ == 0) {
-                    if (!resolve(e, s.points[0], pos, why)) return timedOut(why) ? Status::Failed : Status::Running;
+                    if (!resolve(e, s.points[0], pos, why))
+                        return timedOut(why) ? Status::Failed : Status::Running;
                     pointerAt(e, s.pointer, pos, 0);
                     last_[s.pointer] = pos;
                     ++framesInStep_;
@@ -293,7 +340,8 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(Engine& e, float dt) {
                 if (framesInStep_ == 0) {
                     path_.clear();
                     for (auto& p : s.points) {
-                        if (!resolve(e, p, pos, why)) return timedOut(why) ? Status::Failed : Status::Running;
+                        if (!resolve(e, p, pos, why))
+                            return timedOut(why) ? Status::Failed : Status::Running;
                         path_.push_back(pos);
                     }
                     pointerAt(e, s.pointer, path_[0], 0);

@@ -6,10 +6,9 @@
 //       { "waitScene": "end_door", "timeout": 20 },        until that scene is open
 //       { "waitActive": "Canvas/Bubble", "timeout": 5 },   until an object is active
 //       { "press": [640, 360], "pointer": 0 },             finger 0 at a pixel (origin bottom-left)
-//       { "move": { "on": "Door", "offset": [10, 0] } },   the centre of an object's screen rectangle
-//       { "release": {}, "pointer": 0 },
-//       { "tap": { "on": "Doorbell" }, "pointer": "mouse" },
-//       { "drag": { "path": [[100, 100], [300, 100]] }, "duration": 0.5, "pointer": 1 },
+//       { "move": { "on": "Door", "offset": [10, 0] } },   the centre of an object's screen
+//       rectangle { "release": {}, "pointer": 0 }, { "tap": { "on": "Doorbell" }, "pointer":
+//       "mouse" }, { "drag": { "path": [[100, 100], [300, 100]] }, "duration": 0.5, "pointer": 1 },
 //       { "key": "space" },  { "keyDown": "a" },  { "keyUp": "a" },
 //       { "note": "the dial is wound" }                     written to the trace
 //   ] }
@@ -39,17 +38,31 @@ struct ScriptPoint {
 };
 
 struct ScriptStep {
-    enum class Kind { Wait, WaitFrames, WaitScene, WaitActive, Press, Move, Release, Tap, Drag, Key, KeyDown, KeyUp, Note };
+    enum class Kind {
+        Wait,
+        WaitFrames,
+        WaitScene,
+        WaitActive,
+        Press,
+        Move,
+        Release,
+        Tap,
+        Drag,
+        Key,
+        KeyDown,
+        KeyUp,
+        Note
+    };
     Kind kind = Kind::Wait;
-    int line = 0;          // line of the step in the file
-    int index = 0;         // position in "steps"
-    double seconds = 0;    // wait, drag duration
+    int line = 0;        // line of the step in the file
+    int index = 0;       // position in "steps"
+    double seconds = 0;  // wait, drag duration
     double timeout = 10;
     int frames = 0;
-    std::string text;      // scene, object, key or note
-    int pointer = -1;      // finger id; -1 is the mouse
+    std::string text;                 // scene, object, key or note
+    int pointer = -1;                 // finger id; -1 is the mouse
     std::vector<ScriptPoint> points;  // press/move/tap: one; drag: the path
-    std::string describe() const;  // "step 3 (line 9)"
+    std::string describe() const;     // "step 3 (line 9)"
 };
 
 /// Parses a script; throws ScriptError naming the line and step on bad input.

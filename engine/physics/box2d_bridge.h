@@ -39,12 +39,12 @@ struct ShapeList {
 
 /// Box2D reports contacts from inside its step; they are only written down here.
 class ContactRecorder final : public b2ContactListener {
-  public:
+public:
     explicit ContactRecorder(PhysicsWorld& w) : world_(w) {}
     void BeginContact(b2Contact* c) override { world_.recordContact(c, true); }
     void EndContact(b2Contact* c) override { world_.recordContact(c, false); }
 
-  private:
+private:
     PhysicsWorld& world_;
 };
 

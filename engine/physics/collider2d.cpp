@@ -13,7 +13,9 @@ Collider2D::~Collider2D() {
     if (world_) world_->removeCollider(*this);
 }
 
-bool Collider2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
+bool Collider2D::accept(const char* operation, bool ok) {
+    return acceptFinite(*this, warned_, operation, ok);
+}
 
 void Collider2D::shapeChanged() {
     shapeDirty_ = true;

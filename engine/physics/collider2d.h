@@ -35,7 +35,7 @@ struct Affine2 {
 struct ShapeList;
 
 class Collider2D : public Component {
-  public:
+public:
     ~Collider2D() override;
 
     /// Shape centre in the object's local space.
@@ -65,7 +65,7 @@ class Collider2D : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  protected:
+protected:
     Collider2D() = default;
 
     /// Adds the shapes, mapping local points with `toBody` into the body's frame.
@@ -90,7 +90,7 @@ class Collider2D : public Component {
     float friction_ = 0.4f;
     float bounciness_ = 0;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 

@@ -33,7 +33,7 @@ struct FieldTraits<PointList<Min>> {
 
 class BoxCollider2D : public Collider2D {
     KC_COMPONENT(BoxCollider2D)
-  public:
+public:
     static void describe(Fields<BoxCollider2D>& f);
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
@@ -41,25 +41,25 @@ class BoxCollider2D : public Collider2D {
     float edgeRadius() const { return edgeRadius_; }
     void setEdgeRadius(float r);
 
-  protected:
+protected:
     void buildShapes(ShapeList& out, const Affine2& toBody) const override;
 
-  private:
+private:
     Vec2 size_{1, 1};
     float edgeRadius_ = 0;
 };
 
 class CircleCollider2D : public Collider2D {
     KC_COMPONENT(CircleCollider2D)
-  public:
+public:
     static void describe(Fields<CircleCollider2D>& f);
     float radius() const { return radius_; }
     void setRadius(float r);
 
-  protected:
+protected:
     void buildShapes(ShapeList& out, const Affine2& toBody) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 
@@ -70,17 +70,17 @@ enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
 /// the capsule is a circle of the shorter side.
 class CapsuleCollider2D : public Collider2D {
     KC_COMPONENT(CapsuleCollider2D)
-  public:
+public:
     static void describe(Fields<CapsuleCollider2D>& f);
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
     CapsuleDirection2D direction() const { return direction_; }
     void setDirection(CapsuleDirection2D d);
 
-  protected:
+protected:
     void buildShapes(ShapeList& out, const Affine2& toBody) const override;
 
-  private:
+private:
     Vec2 size_{0.5f, 1};
     CapsuleDirection2D direction_ = CapsuleDirection2D::Vertical;
 };
@@ -89,32 +89,32 @@ class CapsuleCollider2D : public Collider2D {
 /// cut into triangles.
 class PolygonCollider2D : public Collider2D {
     KC_COMPONENT(PolygonCollider2D)
-  public:
+public:
     static void describe(Fields<PolygonCollider2D>& f);
     const std::vector<Vec2>& points() const { return points_.points; }
     void setPoints(std::vector<Vec2> pts);
 
-  protected:
+protected:
     void buildShapes(ShapeList& out, const Affine2& toBody) const override;
 
-  private:
+private:
     PointList<3> points_{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
 };
 
 /// A chain of line segments, two-sided, thickened by `edgeRadius`.
 class EdgeCollider2D : public Collider2D {
     KC_COMPONENT(EdgeCollider2D)
-  public:
+public:
     static void describe(Fields<EdgeCollider2D>& f);
     const std::vector<Vec2>& points() const { return points_.points; }
     void setPoints(std::vector<Vec2> pts);
     float edgeRadius() const { return edgeRadius_; }
     void setEdgeRadius(float r);
 
-  protected:
+protected:
     void buildShapes(ShapeList& out, const Affine2& toBody) const override;
 
-  private:
+private:
     PointList<2> points_{{{-0.5f, 0}, {0.5f, 0}}};
     float edgeRadius_ = 0;
 };

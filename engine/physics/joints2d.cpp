@@ -15,7 +15,9 @@ Joint2D::~Joint2D() {
     if (world_) world_->removeJoint(*this);
 }
 
-bool Joint2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
+bool Joint2D::accept(const char* operation, bool ok) {
+    return acceptFinite(*this, warned_, operation, ok);
+}
 
 void Joint2D::onEnable() {
     if (PhysicsWorld* w = PhysicsWorld::find()) w->addJoint(*this);

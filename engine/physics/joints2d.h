@@ -22,7 +22,7 @@ namespace eng {
 class PhysicsWorld;
 
 class Joint2D : public Component {
-  public:
+public:
     ~Joint2D() override;
 
     Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
@@ -47,7 +47,7 @@ class Joint2D : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  protected:
+protected:
     Joint2D() = default;
     template <class T>
     static void describeCommon(Fields<T>& f) {
@@ -71,7 +71,7 @@ class Joint2D : public Component {
     void remake();
     bool accept(const char* operation, bool ok);
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class JointGoodbye;
 
@@ -92,7 +92,7 @@ class Joint2D : public Component {
 /// A pin about which the bodies turn freely (within limits if asked).
 class HingeJoint2D : public Joint2D {
     KC_COMPONENT(HingeJoint2D)
-  public:
+public:
     static void describe(Fields<HingeJoint2D>& f);
 
     /// Limits apply to the turn since the joint was made (jointAngle − referenceAngle).
@@ -115,10 +115,10 @@ class HingeJoint2D : public Joint2D {
     /// Degrees per second.
     float jointSpeed() const;
 
-  protected:
+protected:
     b2Joint* create(b2World& world, const Frame& frame) override;
 
-  private:
+private:
     bool useLimits_ = false;
     float lowerAngle_ = 0, upperAngle_ = 359;
     bool useMotor_ = false;
@@ -130,7 +130,7 @@ class HingeJoint2D : public Joint2D {
 /// A spring between the anchors: pulls them towards `distance` apart.
 class SpringJoint2D : public Joint2D {
     KC_COMPONENT(SpringJoint2D)
-  public:
+public:
     /// A spring pulls towards the connected body's origin (connectedAnchor (0, 0)) unless told
     /// otherwise, so its connected anchor is not configured automatically by default.
     SpringJoint2D() { setAutoConfigureConnectedAnchor(false); }
@@ -149,10 +149,10 @@ class SpringJoint2D : public Joint2D {
     float dampingRatio() const { return dampingRatio_; }
     void setDampingRatio(float ratio);
 
-  protected:
+protected:
     b2Joint* create(b2World& world, const Frame& frame) override;
 
-  private:
+private:
     float distance_ = 1;
     bool autoConfigureDistance_ = true;
     float frequency_ = 1;

@@ -13,7 +13,7 @@ namespace {
 
 /// Colliders whose fixtures' boxes hold a point (each collider once).
 class PointCandidates final : public b2QueryCallback {
-  public:
+public:
     PointCandidates(std::vector<Collider2D*>& out, LayerMask mask) : out_(out), mask_(mask) {}
     bool ReportFixture(b2Fixture* f) override {
         auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -23,13 +23,13 @@ class PointCandidates final : public b2QueryCallback {
         return true;
     }
 
-  private:
+private:
     std::vector<Collider2D*>& out_;
     LayerMask mask_;
 };
 
 class ClosestRay final : public b2RayCastCallback {
-  public:
+public:
     explicit ClosestRay(LayerMask mask) : mask_(mask) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
@@ -47,7 +47,7 @@ class ClosestRay final : public b2RayCastCallback {
     bool polygon = false;
     float fraction = 1;
 
-  private:
+private:
     LayerMask mask_;
 };
 

@@ -18,7 +18,7 @@ GameObject* RaycastHit2D::hitObject() const {
 
 /// Box2D removes a body's joints with the body; the components wait to be remade.
 class JointGoodbye final : public b2DestructionListener {
-  public:
+public:
     void SayGoodbye(b2Joint* joint) override {
         auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer);
         if (!j) return;

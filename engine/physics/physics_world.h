@@ -45,7 +45,7 @@ class Joint2D;
 class Rigidbody2D;
 
 class PhysicsWorld final : public System {
-  public:
+public:
     /// Adds itself to `engine`'s systems; removes itself when destroyed.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -85,7 +85,7 @@ class PhysicsWorld final : public System {
     void physicsStep(float dt) override { step(dt); }
     void transformChanged(GameObject& obj) override;
 
-  private:
+private:
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class Joint2D;

@@ -34,7 +34,9 @@ Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->removeBody(*this);
 }
 
-bool Rigidbody2D::accept(const char* operation, bool ok) { return acceptFinite(*this, warned_, operation, ok); }
+bool Rigidbody2D::accept(const char* operation, bool ok) {
+    return acceptFinite(*this, warned_, operation, ok);
+}
 
 b2Body* Rigidbody2D::ensureBody() const {
     if (!body_ && pending_ && world_) world_->flush();

@@ -25,7 +25,7 @@ class PhysicsWorld;
 
 class Rigidbody2D : public Component {
     KC_COMPONENT(Rigidbody2D)
-  public:
+public:
     ~Rigidbody2D() override;
     static void describe(Fields<Rigidbody2D>& f);
 
@@ -81,7 +81,7 @@ class Rigidbody2D : public Component {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class Collider2D;
     friend class Joint2D;

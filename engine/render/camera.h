@@ -17,7 +17,7 @@ enum class CameraClear : uint8_t { SolidColor = 0, Nothing = 1 };
 
 class Camera : public Component {
     KC_COMPONENT(Camera)
-  public:
+public:
     float orthographicSize = 5;  ///< half the view height, world units
     Rect rect{0, 0, 1, 1};       ///< viewport, 0..1 of the screen
     float depth = 0;             ///< drawing order among cameras (lower first)

@@ -65,7 +65,7 @@ struct Batch {
 };
 
 class DrawList {
-  public:
+public:
     /// Reserves `vertexCount` corners and `indexCount` triangle corners for a new item and
     /// returns the spans to fill; indices are relative to the item's first vertex. The spans
     /// stay valid until the next add() or clear().
@@ -94,7 +94,7 @@ class DrawList {
     /// picture as the one before.
     uint64_t digest() const;
 
-  private:
+private:
     struct Item {
         SortKey key;
         DrawState state;

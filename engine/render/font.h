@@ -18,7 +18,7 @@
 namespace eng {
 
 class Font final : public TextMetrics {
-  public:
+public:
     /// Reads a .ttf file; throws DataError naming the file when it is missing or not a font.
     [[nodiscard]] static std::unique_ptr<Font> load(const std::string& file);
     /// Takes the bytes of a font file; `nameForErrors` names their source.
@@ -35,7 +35,7 @@ class Font final : public TextMetrics {
 
     const std::string& name() const { return name_; }
 
-  private:
+private:
     friend class GlyphAtlas;
     Font() = default;
     struct Impl;
@@ -54,7 +54,7 @@ struct GlyphImage {
 };
 
 class GlyphAtlas {
-  public:
+public:
     explicit GlyphAtlas(int pageSize = 1024);
     ~GlyphAtlas();
 
@@ -69,7 +69,7 @@ class GlyphAtlas {
     /// Counts the times the page was full and started again (glyph references then lapse).
     uint64_t resets() const { return resets_; }
 
-  private:
+private:
     struct Key {
         const Font* font;
         char32_t cp;

@@ -34,7 +34,7 @@ struct RenderStats {
 };
 
 class GlRenderer {
-  public:
+public:
     /// Checks the context and builds the shaders. Returns nullptr and fills `error` with
     /// one line that says what failed when the context cannot run them.
     static std::unique_ptr<GlRenderer> create(std::string& error);
@@ -60,7 +60,7 @@ class GlRenderer {
     /// The first GL error since the last call, as text, or empty.
     static std::string takeGlError();
 
-  private:
+private:
     GlRenderer() = default;
     bool init(std::string& error);
     struct Program;

@@ -11,7 +11,7 @@ namespace eng {
 
 class ParticleSystem : public Component {
     KC_COMPONENT(ParticleSystem)
-  public:
+public:
     ParticleSettings settings;
     bool playOnAwake = true;
     SpriteName sprite{"dot"};
@@ -36,7 +36,7 @@ class ParticleSystem : public Component {
     void update() override;
     const Sprite* resolved() const;
 
-  private:
+private:
     ParticleSim sim_;
     mutable const Sprite* cached_ = nullptr;
     mutable uint64_t cachedGeneration_ = 0;

@@ -45,7 +45,7 @@ struct Particle {
 };
 
 class ParticleSim {
-  public:
+public:
     explicit ParticleSim(const ParticleSettings& s = {})
         : settings_(s), rng_(s.seed ? s.seed : 1) {}
 
@@ -71,7 +71,7 @@ class ParticleSim {
     Color colorOf(const Particle& p) const;
     float sizeOf(const Particle& p) const;
 
-  private:
+private:
     float uniform(float lo, float hi);
 
     ParticleSettings settings_;

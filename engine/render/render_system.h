@@ -30,7 +30,7 @@ class SpriteMask;
 class ParticleSystem;
 
 class RenderSystem final : public System, private TextureSink {
-  public:
+public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -104,7 +104,7 @@ class RenderSystem final : public System, private TextureSink {
     /// The draw list of every canvas, finished (screen pixels).
     void buildCanvases(DrawList& out);
 
-  private:
+private:
     uint32_t upload(const Bitmap& premultiplied, bool smooth) override;
 
     GlRenderer* renderer_ = nullptr;

@@ -20,7 +20,7 @@ struct ScreenshotRequest {
 bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std::string& error);
 
 class ScreenshotTaker {
-  public:
+public:
     /// `frameTime`: seconds per frame of the run, to know which frame reaches a time.
     ScreenshotTaker(RenderSystem& rs, std::vector<ScreenshotRequest> requests, double frameTime);
 
@@ -40,7 +40,7 @@ class ScreenshotTaker {
     const std::vector<std::string>& written() const { return written_; }
     const std::vector<std::string>& failures() const { return failures_; }
 
-  private:
+private:
     void take(const ScreenshotRequest& r, Engine& e);
 
     RenderSystem& rs_;

@@ -48,7 +48,7 @@ void writeSpriteQuad(std::span<Vertex> out, const Sprite& sprite, const Mat4& m,
 
 /// Uploads pages to the renderer; the library needs only this much of it.
 class TextureSink {
-  public:
+public:
     virtual ~TextureSink() = default;
     virtual uint32_t upload(const Bitmap& premultiplied, bool smooth) = 0;
 };
@@ -71,7 +71,7 @@ struct DecodedAtlas {
 DecodedAtlas decodeAtlas(const std::string& indexFile);
 
 class SpriteLibrary {
-  public:
+public:
     /// Loads an atlas index (<dir>/<name>.json) and its pages. Throws DataError naming the
     /// file for a missing or broken index or page.
     void loadAtlas(const std::string& indexFile, TextureSink& sink);
@@ -89,7 +89,7 @@ class SpriteLibrary {
     size_t size() const { return sprites_.size(); }
     std::vector<std::string> names() const;
 
-  private:
+private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::unique_ptr<Sprite> placeholder_;
 };

@@ -43,7 +43,7 @@ struct MaterialFloat {
 
 class SpriteRenderer : public Component {
     KC_COMPONENT(SpriteRenderer)
-  public:
+public:
     SpriteName sprite;
     Color color{1, 1, 1, 1};  ///< tint, straight alpha
     bool flipX = false, flipY = false;
@@ -70,7 +70,7 @@ class SpriteRenderer : public Component {
     /// The resolved picture, or nullptr (no sprite, or content not loaded).
     const Sprite* resolved() const;
 
-  private:
+private:
     mutable const Sprite* cached_ = nullptr;
     mutable uint64_t cachedGeneration_ = 0;
     mutable std::string cachedName_;
@@ -78,7 +78,7 @@ class SpriteRenderer : public Component {
 
 class SpriteMask : public Component {
     KC_COMPONENT(SpriteMask)
-  public:
+public:
     SpriteName sprite;
     float alphaCutoff = 0.2f;  ///< texels at or below this alpha are outside the mask
     int maskGroup = 0;         ///< 0..7
@@ -89,7 +89,7 @@ class SpriteMask : public Component {
     bool isOn() const { return isActiveAndEnabled(); }
     const Sprite* resolved() const;
 
-  private:
+private:
     mutable const Sprite* cached_ = nullptr;
     mutable uint64_t cachedGeneration_ = 0;
     mutable std::string cachedName_;

@@ -18,7 +18,7 @@ namespace eng {
 std::u32string decodeUtf8(std::string_view text);
 
 class TextMetrics {
-  public:
+public:
     virtual ~TextMetrics() = default;
     /// Above the baseline, per unit of font size (positive).
     virtual float ascent() const = 0;

@@ -25,7 +25,7 @@ class Graphic;
 
 class Canvas : public Component {
     KC_COMPONENT(Canvas)
-  public:
+public:
     int sortingOrder = 0;   ///< canvases with higher order draw later and are hit first
     float scaleFactor = 1;  ///< screen pixels per canvas unit (at least 0.01)
 
@@ -39,7 +39,7 @@ class Canvas : public Component {
     /// The nearest Canvas on `obj` or above it, or nullptr.
     static Canvas* of(const GameObject& obj);
 
-  private:
+private:
     friend void layoutCanvases();
     friend void layoutNode(GameObject&, const Rect&, Canvas&);
     Rect rect_;
@@ -48,7 +48,7 @@ class Canvas : public Component {
 
 class RectTransform : public Component {
     KC_COMPONENT(RectTransform)
-  public:
+public:
     Vec2 anchorMin{0.5f, 0.5f};  ///< 0..1 of the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};       ///< 0..1 of this rectangle
@@ -80,7 +80,7 @@ class RectTransform : public Component {
     /// The screen point as a point of the object's own space (canvas units, pivot at 0, 0).
     Vec2 screenToLocal(Vec2 screen) const;
 
-  private:
+private:
     friend void layoutNode(GameObject&, const Rect&, Canvas&);
     Rect rect_;
     Vec2 lastWritten_{};
@@ -98,7 +98,7 @@ enum class AspectMode : uint8_t {
 /// Sizes its object's rectangle to a width-to-height ratio, applied at each layout.
 class AspectRatioFitter : public Component {
     KC_COMPONENT(AspectRatioFitter)
-  public:
+public:
     AspectMode aspectMode = AspectMode::FitInParent;
     float aspectRatio = 1;
 

@@ -40,24 +40,24 @@ struct PointerEventData {
 
 /// Interfaces for interface components that want pointer events.
 class PointerDownHandler {
-  public:
+public:
     virtual ~PointerDownHandler() = default;
     virtual void onPointerDown(const PointerEventData& e) = 0;
 };
 class PointerUpHandler {
-  public:
+public:
     virtual ~PointerUpHandler() = default;
     virtual void onPointerUp(const PointerEventData& e) = 0;
 };
 class PointerClickHandler {
-  public:
+public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(const PointerEventData& e) = 0;
 };
 
 /// Base of interactive controls (buttons and the like).
 class Selectable : public Component {
-  public:
+public:
     /// The control's own interactable flag.
     bool interactable = true;
     /// The graphic tinted by the control's state (none: no tint).
@@ -72,7 +72,7 @@ class Selectable : public Component {
 
     void lateUpdate() override;
 
-  protected:
+protected:
     bool pressed_ = false;
 };
 
@@ -81,7 +81,7 @@ class Button : public Selectable,
                public PointerUpHandler,
                public PointerClickHandler {
     KC_COMPONENT(Button)
-  public:
+public:
     static void describe(Fields<Button>& f);
 
     /// Adds a click listener; returns its id for removeListener.
@@ -96,14 +96,14 @@ class Button : public Selectable,
     void onPointerUp(const PointerEventData& e) override;
     void onPointerClick(const PointerEventData& e) override;
 
-  private:
+private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextId_ = 1;
 };
 
 class EventSystem : public Component {
     KC_COMPONENT(EventSystem)
-  public:
+public:
     static void describe(Fields<EventSystem>&) {}
 
     /// The enabled event system of the open scenes, or nullptr.
@@ -118,7 +118,7 @@ class EventSystem : public Component {
     /// The pointer processing of one frame, with the engine's input (update() calls it).
     void processPointers();
 
-  private:
+private:
     struct PointerState {
         Ref<GameObject> pressTarget;  // receives the up event
         Ref<GameObject> clickTarget;  // must be found again at release for a click

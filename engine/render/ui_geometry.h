@@ -29,7 +29,7 @@ struct RectAnchors {
     void setOffsetMin(Vec2 v);
     void setOffsetMax(Vec2 v);
 
-  private:
+private:
     static Vec2 scaleEach(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 };
 

@@ -20,7 +20,7 @@ namespace eng::ui {
 class RectTransform;
 
 class Graphic : public Component {
-  public:
+public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
@@ -35,7 +35,7 @@ class Graphic : public Component {
 
     RectTransform* rectTransform() const;
 
-  protected:
+protected:
     Color drawColor() const {
         return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
     }
@@ -45,7 +45,7 @@ enum class ImageType : uint8_t { Simple = 0, Filled = 1 };
 
 class Image : public Graphic {
     KC_COMPONENT(Image)
-  public:
+public:
     SpriteName sprite;  ///< none: a flat rectangle of `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -62,7 +62,7 @@ class Image : public Graphic {
     void build(DrawList& out, RenderSystem& rs, int canvasOrder) override;
     const Sprite* resolved() const;
 
-  private:
+private:
     /// The drawn rectangle inside the RectTransform's (preserveAspect shrinks it).
     Rect drawRect(const Rect& r, const Sprite* s) const;
     mutable const Sprite* cached_ = nullptr;
@@ -72,7 +72,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
     KC_COMPONENT(Text)
-  public:
+public:
     std::string text;     ///< UTF-8, may hold several lines
     float fontSize = 32;  ///< canvas units per em
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -87,7 +87,7 @@ class Text : public Graphic {
     /// Lays the text out now with `metrics` inside its rectangle.
     const TextLayout& relayout(const TextMetrics& metrics);
 
-  private:
+private:
     TextLayout layout_;
     std::string laidText_;
     TextLayoutSettings laidSettings_;

@@ -86,7 +86,9 @@ Runtime::~Runtime() {
     game_.reset();
 }
 
-void Runtime::attachRenderer(GlRenderer* renderer) { render_.attachRenderer(renderer); }
+void Runtime::attachRenderer(GlRenderer* renderer) {
+    render_.attachRenderer(renderer);
+}
 
 bool Runtime::loadArt() {
     try {

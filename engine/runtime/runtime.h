@@ -33,7 +33,7 @@ class GlRenderer;
 /// What a game adds to the engine: its component and asset types, and the services it sets
 /// up before the main scene opens and takes down before the scenes go.
 class RuntimeModule {
-  public:
+public:
     virtual ~RuntimeModule() = default;
     virtual void registerTypes(TypeRegistry& registry) {}
     /// Before the main scene opens (services that put objects into it do it then).
@@ -54,8 +54,8 @@ struct RuntimeOptions {
     std::string prefsPath;
     bool persistPreferences = true;
     uint64_t seed = 1;
-    int width = 1280, height = 720;  ///< screen pixels until a window says otherwise
-    bool editor = false;             ///< development mode
+    int width = 1280, height = 720;            ///< screen pixels until a window says otherwise
+    bool editor = false;                       ///< development mode
     int platform = platform_id::DesktopLinux;  ///< the editor mode reports EditorLinux
     std::string version;
     std::string resourceDir;  ///< packaged text resources ("commit", "version")
@@ -80,7 +80,7 @@ std::vector<std::string> readBuildList(Engine& e, const std::string& path);
 std::string findArtContent(const std::vector<std::string>& roots);
 
 class Runtime {
-  public:
+public:
     explicit Runtime(RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -119,7 +119,7 @@ class Runtime {
     /// Null when the runtime was made without art (loadArt false).
     RenderSystem* render() { return o_.loadArt ? &render_ : nullptr; }
 
-  private:
+private:
     bool loadArt();
 
     RuntimeOptions o_;

@@ -126,8 +126,8 @@ HeadlessGraphics::~HeadlessGraphics() {
     gl_.reset();  // before the context goes
 }
 
-bool HeadlessGraphics::setUp(Runtime& rt, std::vector<ScreenshotRequest> shots,
-                             double frameTime, std::string& error) {
+bool HeadlessGraphics::setUp(Runtime& rt, std::vector<ScreenshotRequest> shots, double frameTime,
+                             std::string& error) {
     if (shots.empty()) return true;
     RenderSystem* render = rt.render();
     if (!render) {
@@ -157,9 +157,13 @@ void HeadlessGraphics::finish(Engine& e) {
     if (taker_) taker_->finish(e);
 }
 
-double HeadlessGraphics::latestShotTime() const { return taker_ ? taker_->latestTime() : 0; }
+double HeadlessGraphics::latestShotTime() const {
+    return taker_ ? taker_->latestTime() : 0;
+}
 
-bool HeadlessGraphics::allTaken() const { return !taker_ || taker_->done(); }
+bool HeadlessGraphics::allTaken() const {
+    return !taker_ || taker_->done();
+}
 
 const std::vector<std::string>& HeadlessGraphics::failures() const {
     static const std::vector<std::string> none;

@@ -35,7 +35,7 @@ int runDesktop(Runtime& rt, const DesktopOptions& o);
 /// to the runtime, and the screenshot taker after each frame. Without requests no GL is
 /// opened at all.
 class HeadlessGraphics {
-  public:
+public:
     HeadlessGraphics();
     ~HeadlessGraphics();
     /// Call before the runtime starts. False with one line in `error` when the offscreen
@@ -49,7 +49,7 @@ class HeadlessGraphics {
     bool allTaken() const;
     const std::vector<std::string>& failures() const;
 
-  private:
+private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<ScreenshotTaker> taker_;

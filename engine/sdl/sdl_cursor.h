@@ -14,13 +14,13 @@ namespace eng {
 class RenderSystem;
 
 class SdlCursor {
-  public:
+public:
     explicit SdlCursor(RenderSystem& rs) : rs_(rs) {}
     ~SdlCursor();
     /// Shows the input's cursor picture and visibility (cheap when unchanged).
     void apply(const Input& in);
 
-  private:
+private:
     RenderSystem& rs_;
     std::unordered_map<int, SDL_Cursor*> made_;
     CursorPicture current_{-1, {}};

@@ -21,7 +21,7 @@ struct WindowMetrics {
 };
 
 class SdlInput {
-  public:
+public:
     /// What an event asked of the backend beyond input.
     struct Effects {
         bool quit = false;
@@ -35,7 +35,7 @@ class SdlInput {
     bool minimized() const { return minimized_; }
     size_t activeTouches() const { return fingers_.size(); }
 
-  private:
+private:
     Vec2 toPixels(float x, float y, const WindowMetrics& m) const;
     int fingerIdFor(int64_t sdlFinger, bool create);
 

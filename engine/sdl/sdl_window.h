@@ -24,7 +24,7 @@ struct WindowOptions {
 };
 
 class SdlWindow {
-  public:
+public:
     /// Opens SDL (video and events; audio when it can), the window and the GL context.
     /// Returns nullptr and one line in `error` saying what failed and what to try.
     static std::unique_ptr<SdlWindow> open(const WindowOptions& o, std::string& error);
@@ -42,7 +42,7 @@ class SdlWindow {
     bool vsyncOn() const { return vsync_; }
     SDL_Window* handle() const { return window_; }
 
-  private:
+private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -10,7 +10,9 @@ float copysign(float x, float y) {
     return xPositive == yPositive ? x : -x;
 }
 
-float fast_negexp(float x) { return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x); }
+float fast_negexp(float x) {
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
 
 float fast_atan(float x) {
     float z = std::fabs(x);
@@ -20,8 +22,8 @@ float fast_atan(float x) {
     return copysign(y, x);
 }
 
-ImplicitSpringBodyState spring_damper_implicit(float x, float v, float x_goal, float v_goal, float s, float d,
-                                               float dt, float eps) {
+ImplicitSpringBodyState spring_damper_implicit(float x, float v, float x_goal, float v_goal,
+                                               float s, float d, float dt, float eps) {
     float c = x_goal + d * v_goal / (s + eps);
     float y = d / 2.0f;
     float q = s - d * d / 4.0f;
@@ -55,8 +57,8 @@ ImplicitSpringBodyState spring_damper_implicit(float x, float v, float x_goal, f
     return {x, v};  // q is not a number
 }
 
-ImplicitSpringBodyState critical_spring_damper_implicit(float x, float v, float x_goal, float v_goal, float damping,
-                                                        float dt) {
+ImplicitSpringBodyState critical_spring_damper_implicit(float x, float v, float x_goal,
+                                                        float v_goal, float damping, float dt) {
     float c = x_goal + v_goal * damping / (damping * damping * 0.25f);
     float y = damping / 2.0f;
     float j0 = x - c;
@@ -65,7 +67,8 @@ ImplicitSpringBodyState critical_spring_damper_implicit(float x, float v, float 
     return {c + e * (j0 + j1 * dt), e * (v - y * j1 * dt)};
 }
 
-ImplicitSpringBodyState simple_spring_damper_implicit(float x, float v, float x_goal, float damping, float dt) {
+ImplicitSpringBodyState simple_spring_damper_implicit(float x, float v, float x_goal, float damping,
+                                                      float dt) {
     float y = damping / 2.0f;
     float j0 = x - x_goal;
     float j1 = v + j0 * y;
@@ -73,7 +76,8 @@ ImplicitSpringBodyState simple_spring_damper_implicit(float x, float v, float x_
     return {x_goal + e * (j0 + j1 * dt), e * (v - y * j1 * dt)};
 }
 
-ImplicitSpringBodyState decay_spring_damper_implicit(float x, float v, float, float damping, float dt) {
+ImplicitSpringBodyState decay_spring_damper_implicit(float x, float v, float, float damping,
+                                                     float dt) {
     float y = damping / 2.0f;
     float j1 = v + x * y;
     float e = fast_negexp(y * dt);

@@ -16,14 +16,17 @@ float copysign(float x, float y);
 float fast_negexp(float x);
 float fast_atan(float x);
 /// The general step; callers pass eps = 1e-5.
-ImplicitSpringBodyState spring_damper_implicit(float x, float v, float x_goal, float v_goal, float stiffness,
-                                               float damping, float dt, float eps = 1e-5f);
-ImplicitSpringBodyState critical_spring_damper_implicit(float x, float v, float x_goal, float v_goal, float damping,
-                                                        float dt);
+ImplicitSpringBodyState spring_damper_implicit(float x, float v, float x_goal, float v_goal,
+                                               float stiffness, float damping, float dt,
+                                               float eps = 1e-5f);
+ImplicitSpringBodyState critical_spring_damper_implicit(float x, float v, float x_goal,
+                                                        float v_goal, float damping, float dt);
 /// Critically damped towards a resting goal.
-ImplicitSpringBodyState simple_spring_damper_implicit(float x, float v, float x_goal, float damping, float dt);
+ImplicitSpringBodyState simple_spring_damper_implicit(float x, float v, float x_goal, float damping,
+                                                      float dt);
 /// Critically damped decay towards 0; targetV takes no part.
-ImplicitSpringBodyState decay_spring_damper_implicit(float x, float v, float targetV, float damping, float dt);
+ImplicitSpringBodyState decay_spring_damper_implicit(float x, float v, float targetV, float damping,
+                                                     float dt);
 }  // namespace ImplicitSpring
 
 }  // namespace kc

@@ -11,17 +11,20 @@ float MathUtils::NearestPointOnLine(eng::Vec2 pA, eng::Vec2 pB, eng::Vec2 pnt) {
     return eng::dot(pnt - pA, d / len) / len;
 }
 
-float MathUtils::InverseLerpUnclamped(float a, float b, float value) { return a == b ? 0 : (value - a) / (b - a); }
+float MathUtils::InverseLerpUnclamped(float a, float b, float value) {
+    return a == b ? 0 : (value - a) / (b - a);
+}
 
 namespace {
-void collect(eng::GameObject& o, const std::vector<std::string>& tags, std::vector<eng::GameObject*>& out) {
+void collect(eng::GameObject& o, const std::vector<std::string>& tags,
+             std::vector<eng::GameObject*>& out) {
     for (auto& c : o.children()) collect(*c, tags, out);
     if (std::find(tags.begin(), tags.end(), o.tag()) != tags.end()) out.push_back(&o);
 }
 }  // namespace
 
-std::vector<eng::GameObject*> TransformExtensions::FindChildrenByTag(eng::GameObject& obj,
-                                                                     const std::vector<std::string>& tags) {
+std::vector<eng::GameObject*> TransformExtensions::FindChildrenByTag(
+    eng::GameObject& obj, const std::vector<std::string>& tags) {
     std::vector<eng::GameObject*> out;
     collect(obj, tags, out);
     std::erase_if(out, [](eng::GameObject* g) { return g->isDestroying(); });

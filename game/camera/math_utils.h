@@ -19,7 +19,8 @@ float InverseLerpUnclamped(float a, float b, float value);
 namespace TransformExtensions {
 /// The object and its descendants whose tag is one of `tags`, descendants before their
 /// parent, children in order.
-std::vector<eng::GameObject*> FindChildrenByTag(eng::GameObject& obj, const std::vector<std::string>& tags);
+std::vector<eng::GameObject*> FindChildrenByTag(eng::GameObject& obj,
+                                                const std::vector<std::string>& tags);
 }  // namespace TransformExtensions
 
 }  // namespace kc

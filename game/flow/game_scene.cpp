@@ -22,7 +22,9 @@ std::string GameSceneUtils::GetSceneName(GameScene scene) {
     return std::to_string(int(scene));
 }
 
-void GameSceneUtils::LoadScene(GameSceneManager& manager, GameScene scene) { manager.LoadScene(GetSceneName(scene)); }
+void GameSceneUtils::LoadScene(GameSceneManager& manager, GameScene scene) {
+    manager.LoadScene(GetSceneName(scene));
+}
 
 void GameSceneUtils::PreloadScene(GameSceneManager& manager, GameScene scene) {
     manager.PreloadScene(GetSceneName(scene));

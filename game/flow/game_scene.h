@@ -41,6 +41,6 @@ std::string NameFromBuildIndex(int buildIndex);
 
 }  // namespace kc
 
-KC_ENUM(kc::GameScene, {"None", 0}, {"StartCuisine", 1}, {"StartWashHands", 2}, {"StartRewindChrono", 3},
-        {"Intro", 4}, {"Donate", 5}, {"ResultatBanane", 6}, {"ResultatRoll", 7}, {"Timer", 8}, {"EndDoor", 9},
-        {"EndWin", 10}, {"Title", 11})
+KC_ENUM(kc::GameScene, {"None", 0}, {"StartCuisine", 1}, {"StartWashHands", 2},
+        {"StartRewindChrono", 3}, {"Intro", 4}, {"Donate", 5}, {"ResultatBanane", 6},
+        {"ResultatRoll", 7}, {"Timer", 8}, {"EndDoor", 9}, {"EndWin", 10}, {"Title", 11})

@@ -7,7 +7,9 @@ namespace kc {
 
 eng::Ref<GameSceneManager> GameSceneManager::instance;
 
-void GameSceneManager::awake() { instance = this; }
+void GameSceneManager::awake() {
+    instance = this;
+}
 
 void GameSceneManager::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -85,6 +87,8 @@ eng::Sequence GameSceneManager::switchTo(std::string name) {
     currentSceneName_ = requestedSceneName_;
 }
 
-void PreloadScene::onEnable() { GameSceneUtils::PreloadScene(*GameSceneManager::instance, scene); }
+void PreloadScene::onEnable() {
+    GameSceneUtils::PreloadScene(*GameSceneManager::instance, scene);
+}
 
 }  // namespace kc

@@ -21,8 +21,15 @@ int PlatformConfig::platform() const {
 
 bool PlatformConfig::isQuittable() const {
     switch (platform()) {
-        case 0: case 1: case 2: case 7: case 13: case 16: return true;
-        default: return false;
+        case 0:
+        case 1:
+        case 2:
+        case 7:
+        case 13:
+        case 16:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -32,7 +39,8 @@ bool PlatformConfig::isDonatePossible() const {
 }
 
 void SaveDonationScreenSeenAfterWin::start() {
-    if (GameSceneManager::instance->previousSceneName() == GameSceneUtils::GetSceneName(GameScene::EndWin))
+    if (GameSceneManager::instance->previousSceneName() ==
+        GameSceneUtils::GetSceneName(GameScene::EndWin))
         PersistentData::HasSeenWinScreenDonationScreen(true);
 }
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/app_types.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
-#include "app/app_types.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 

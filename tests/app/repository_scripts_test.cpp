@@ -18,8 +18,9 @@ TEST(RepositoryScripts, SceneSwitchGoesThroughTheSceneManager) {
         if (j["event"] == "scene.loaded" || j["event"] == "scene.unloaded")
             scenes.push_back(j["event"].get<std::string>() + " " + j["scene"].get<std::string>());
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a", "scene.unloaded test_a",
-                                                "scene.loaded test_b", "scene.unloaded test_b", "scene.loaded test_a"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a",
+                                                "scene.unloaded test_a", "scene.loaded test_b",
+                                                "scene.unloaded test_b", "scene.loaded test_a"}));
 }
 
 TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
@@ -35,14 +36,16 @@ TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
         auto j = eng::Json::parse(l);
         std::string ev = j["event"];
         if (ev == "toy.released") released = j;
-        if (ev.rfind("toy.", 0) == 0 || ev == "bubble.message" || ev == "bubble.clicked" || ev == "scene.loaded")
+        if (ev.rfind("toy.", 0) == 0 || ev == "bubble.message" || ev == "bubble.clicked" ||
+            ev == "scene.loaded")
             story.push_back(ev + (j.contains("text") ? " " + j["text"].get<std::string>() : "") +
                             (j.contains("scene") ? " " + j["scene"].get<std::string>() : ""));
     }
-    EXPECT_EQ(story, (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a",
-                                               "bubble.message Are you ready to cook?", "toy.pressed", "toy.released",
-                                               "bubble.clicked Yes!", "bubble.message Let's cook!",
-                                               "scene.loaded test_b"}));
+    EXPECT_EQ(story,
+              (std::vector<std::string>{"scene.loaded main", "scene.loaded test_a",
+                                        "bubble.message Are you ready to cook?", "toy.pressed",
+                                        "toy.released", "bubble.clicked Yes!",
+                                        "bubble.message Let's cook!", "scene.loaded test_b"}));
     // Dropped where the drag ended: 500, 300 in pixels is about (-1.75, -0.75) in the scene.
     ASSERT_TRUE(released.contains("at"));
     EXPECT_NEAR(released["at"][0].get<double>(), -1.75, 0.05);
@@ -70,7 +73,8 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
         rings += j["definition"] == "doorbell_ring";
         fire += j["definition"] == "dragon_fire";
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "start_rewind_chrono", "step_temp_step", "end_door"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "start_rewind_chrono", "step_temp_step",
+                                                "end_door"}));
     EXPECT_GE(ticks, 11);  // one tick per lit segment
     EXPECT_EQ(chimes, 1);
     EXPECT_TRUE(started);

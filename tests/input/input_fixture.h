@@ -65,9 +65,11 @@ public:
 };
 
 /// Pixel positions of the scene's objects (72 pixels per unit, origin at the centre).
-inline eng::Vec2 px(float x, float y) { return {640 + x * 72, 360 + y * 72}; }
-inline const eng::Vec2 kA = px(-3, 0), kG = px(3, 0), kC = px(0, 3), kEmpty = px(0, -3), kRedirected = px(-3, -3.5f),
-                       kDeadEnd = px(3, -3.5f);
+inline eng::Vec2 px(float x, float y) {
+    return {640 + x * 72, 360 + y * 72};
+}
+inline const eng::Vec2 kA = px(-3, 0), kG = px(3, 0), kC = px(0, 3), kEmpty = px(0, -3),
+                       kRedirected = px(-3, -3.5f), kDeadEnd = px(3, -3.5f);
 inline const eng::Vec2 kUIButton{470, 410}, kUIPicture{880, 410};  // over corners of A and G
 
 class InputTest : public ::testing::Test {

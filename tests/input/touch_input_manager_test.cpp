@@ -30,7 +30,8 @@ TEST_F(InputTest, ATapOnAPlainObjectAndTheTouchEndsWithoutOut) {
 
 TEST_F(InputTest, AGrabFollowsThePointerAndEndsOverAnotherObject) {
     touch(0, TouchPhase::Began, kG);
-    EXPECT_EQ(take(), (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0", "G.updateGrab#0"}));
+    EXPECT_EQ(take(),
+              (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0", "G.updateGrab#0"}));
     touch(0, TouchPhase::Moved, kA);
     EXPECT_EQ(take(), (V{"G.out#0", "A.over#0", "A.pressed#0", "G.updateGrab#0"}));
     touch(0, TouchPhase::Ended, kA);
@@ -41,7 +42,8 @@ TEST_F(InputTest, AGrabFollowsThePointerAndEndsOverAnotherObject) {
 
 TEST_F(InputTest, APressOnEmptySpaceSlidingOntoAGrabOnPressedObject) {
     int downsToNone = 0;
-    int id = kc::TouchInputManager::OnPointerDown.add([&](eng::GameObject* o, kc::InputHandle&) { downsToNone += !o; });
+    int id = kc::TouchInputManager::OnPointerDown.add(
+        [&](eng::GameObject* o, kc::InputHandle&) { downsToNone += !o; });
     mouse(kEmpty, 1);
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(downsToNone, 1);
@@ -59,7 +61,8 @@ TEST_F(InputTest, APressOnEmptySpaceSlidingOntoAGrabOnPressedObject) {
 
 TEST_F(InputTest, AOneFrameTouchReportsNoMovementAtItsUp) {
     eng::Vec3 velocityAtUp{9, 9, 9};
-    int id = kc::TouchInputManager::OnPointerUp.add([&](eng::GameObject*, kc::InputHandle& h) { velocityAtUp = h.velocity(); });
+    int id = kc::TouchInputManager::OnPointerUp.add(
+        [&](eng::GameObject*, kc::InputHandle& h) { velocityAtUp = h.velocity(); });
     // A first touch that moves fast leaves velocities in its pooled handle...
     touch(0, TouchPhase::Began, kA);
     touch(0, TouchPhase::Moved, kG);
@@ -87,7 +90,8 @@ TEST_F(InputTest, ReleaseAllWithAFingerDownGivesItANewHandleNextFrame) {
     EXPECT_EQ(take(), (V{"G.up#0", "G.click#0", "G.endGrab#0"}));
     EXPECT_EQ(manager().inputHandleCount(), 0);  // removed at the end of that frame
     touch(0, TouchPhase::Stationary, kG);
-    EXPECT_EQ(take(), (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0", "G.updateGrab#0"}));
+    EXPECT_EQ(take(),
+              (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0", "G.updateGrab#0"}));
 }
 
 TEST_F(InputTest, ReleaseAllOnTheMouseReleasesOnceUntilTheButtonIsPressedAgain) {
@@ -110,8 +114,8 @@ TEST_F(InputTest, TwoFingersOnOneGrabbableObjectEachSendTheirOwnEvents) {
         in.touchEvent(0, TouchPhase::Began, kG);
         in.touchEvent(1, TouchPhase::Began, kG + eng::Vec2{10, 0});
     });
-    EXPECT_EQ(take(), (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.updateGrab#0", "G.over#1", "G.down#1",
-                         "G.startGrab#1", "G.updateGrab#1"}));
+    EXPECT_EQ(take(), (V{"G.over#0", "G.down#0", "G.startGrab#0", "G.updateGrab#0", "G.over#1",
+                         "G.down#1", "G.startGrab#1", "G.updateGrab#1"}));
     EXPECT_EQ(kc::TouchInputManager::firstInput()->inputId, 1);  // shortcuts follow the newest
     frame([&](eng::Input& in) {
         in.touchEvent(0, TouchPhase::Ended, kG);
@@ -132,11 +136,13 @@ TEST_F(InputTest, TheSixthPointerTakesANewHandleObjectNumberedAgain) {
     EXPECT_EQ(pool->childCount(), 5u);
     EXPECT_NE(pool->find("Input Handle 4"), nullptr);
     frame([&](eng::Input& in) {
-        for (int f = 0; f < 6; ++f) in.touchEvent(f, TouchPhase::Began, kEmpty + eng::Vec2{float(f) * 5, 0});
+        for (int f = 0; f < 6; ++f)
+            in.touchEvent(f, TouchPhase::Began, kEmpty + eng::Vec2{float(f) * 5, 0});
     });
     EXPECT_EQ(manager().inputHandleCount(), 6);
     EXPECT_EQ(manager().GetInputHandleByFingerId(5)->gameObject().name(), "Input Handle 0");
-    EXPECT_EQ(manager().GetInputHandleByFingerId(0)->gameObject().name(), "Input Handle 4");  // last in, first out
+    EXPECT_EQ(manager().GetInputHandleByFingerId(0)->gameObject().name(),
+              "Input Handle 4");  // last in, first out
     EXPECT_THROW(manager().GetInputHandleByRawId(6), eng::Error);
 }
 
@@ -145,7 +151,8 @@ TEST_F(InputTest, ATouchOnAComputerWithAMouseRemovesTheMouseHandleSilently) {
     take();
     frame([&](eng::Input& in) { in.touchEvent(0, TouchPhase::Began, kG); });
     // The mouse handle still updates in this frame; it is gone after it, without an up event.
-    EXPECT_EQ(take(), (V{"A.pressed#-1", "G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0", "G.updateGrab#0"}));
+    EXPECT_EQ(take(), (V{"A.pressed#-1", "G.over#0", "G.down#0", "G.startGrab#0", "G.pressed#0",
+                         "G.updateGrab#0"}));
     EXPECT_EQ(manager().GetInputHandleByFingerId(-1), nullptr);
     frame([&](eng::Input& in) { in.touchEvent(0, TouchPhase::Stationary, kG); });
     for (auto& l : take()) EXPECT_EQ(l.find("#-1"), std::string::npos) << l;
@@ -188,20 +195,24 @@ TEST_F(InputTest, AFailingReceiverIsLoggedAndTheOthersStillHearOfIt) {
         ++heard;
         throw std::runtime_error("listener failed");
     });
-    int id2 = kc::TouchInputManager::OnPointerDown.add([&](eng::GameObject*, kc::InputHandle&) { ++heard; });
+    int id2 = kc::TouchInputManager::OnPointerDown.add(
+        [&](eng::GameObject*, kc::InputHandle&) { ++heard; });
     touch(0, TouchPhase::Began, kA);
     kc::TouchInputManager::OnPointerDown.remove(id);
     kc::TouchInputManager::OnPointerDown.remove(id2);
     EXPECT_EQ(heard, 2);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("receiver failed (in OnPointerDown of ThrowOnDown on 'A')"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("receiver failed (in OnPointerDown of ThrowOnDown on 'A')"),
+              std::string::npos)
+        << errors[0];
     EXPECT_NE(errors[1].find("listener failed"), std::string::npos);
     EXPECT_NE(std::find(pointerLog().begin(), pointerLog().end(), "A.down#0"), pointerLog().end());
 }
 
 TEST_F(InputTest, AClickableInterfaceElementTakesThePointerAPlainPictureDoesNot) {
     touch(0, TouchPhase::Began, kUIButton);
-    EXPECT_EQ(take(), (V{"UIButton.over#0", "UIButton.down#0", "UIButton.pressed#0"}));  // A gets nothing
+    EXPECT_EQ(take(),
+              (V{"UIButton.over#0", "UIButton.down#0", "UIButton.pressed#0"}));  // A gets nothing
     touch(1, TouchPhase::Began, kUIPicture);
     auto l = take();
     EXPECT_NE(std::find(l.begin(), l.end(), "G.down#1"), l.end());

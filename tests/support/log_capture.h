@@ -27,8 +27,9 @@ public:
 
     /// Lines that contain `part`.
     size_t count(std::string_view part) const {
-        return size_t(std::count_if(lines.begin(), lines.end(),
-                                    [part](const std::string& l) { return l.find(part) != std::string::npos; }));
+        return size_t(std::count_if(lines.begin(), lines.end(), [part](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
     }
 
     std::vector<std::string> lines;

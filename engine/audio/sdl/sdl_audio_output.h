@@ -15,7 +15,7 @@ namespace eng {
 class AudioMixer;
 
 class SdlAudioOutput : public AudioOutput {
-  public:
+public:
     /// Opens the default device. Returns null and fills `error` when SDL has no usable audio
     /// (no driver, no device). `mixer` must outlive the output.
     static std::unique_ptr<SdlAudioOutput> open(AudioMixer& mixer, std::string* error = nullptr);
@@ -29,7 +29,7 @@ class SdlAudioOutput : public AudioOutput {
     /// Frames per device callback.
     int bufferFrames() const { return bufferFrames_; }
 
-  private:
+private:
     SdlAudioOutput(AudioMixer& mixer) : mixer_(mixer) {}
     static void callback(void* self, unsigned char* stream, int bytes);
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/playable_director.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace test {
 
@@ -21,7 +21,7 @@ namespace test {
 /// (a number), "Probe.sprite" (a text) and "Probe.material.<name>" (named numbers).
 class Probe : public eng::Component {
     KC_COMPONENT(Probe)
-  public:
+public:
     int released = 0, posed = 0;
     float level = 0;
     std::string sprite;
@@ -38,7 +38,7 @@ class Probe : public eng::Component {
 using Warnings = LogCapture;
 
 class AnimTest : public ::testing::Test {
-  protected:
+protected:
     eng::Engine engine;
     eng::AnimationSystem animation{engine};
 

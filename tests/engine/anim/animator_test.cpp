@@ -13,7 +13,7 @@ namespace {
 /// Has a method that clips may call but that the animated objects do not carry.
 class Glass : public Component {
     KC_COMPONENT(Glass)
-  public:
+public:
     static void describe(Fields<Glass>& f) { f.method("FallSound", &Glass::FallSound); }
     void FallSound() {}
 };

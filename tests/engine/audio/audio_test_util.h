@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/headless_audio_output.h"
 #include "engine/core/log.h"
+#include "tests/support/log_capture.h"
 
 namespace eng::test {
 
@@ -60,7 +60,7 @@ struct Mix {
 
 /// A mixer rendered by hand through the headless output.
 class MixerFixture : public ::testing::Test {
-  protected:
+protected:
     AudioMixer mixer;
     HeadlessAudioOutput output{mixer};
 

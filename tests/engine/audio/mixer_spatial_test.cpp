@@ -6,7 +6,7 @@ namespace eng::test {
 namespace {
 
 class Spatial : public MixerFixture {
-  protected:
+protected:
     /// Left and right gain of a constant clip at `where`, heard from the listener.
     std::pair<float, float> gainsAt(Vec3 where, float blend, float minD = 10, float maxD = 110) {
         SourceId s = source(constantClip(4800, 1.0f));

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SceneAudio : public ::testing::Test {
-  protected:
+protected:
     // The service outlives the engine: the engine's scenes release their sources into it.
     AudioService audio;
     Engine engine;
@@ -111,7 +111,8 @@ TEST_F(SceneAudio, BrokenAndMissingClipsLoadAsSilenceWithOneErrorNamingEach) {
     frame();
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_NE(log.lines[0].find("sounds/bad.wav"), std::string::npos);
-    EXPECT_NE(log.lines[1].find("sounds/none.wav: /: an existing audio file"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("sounds/none.wav: /: an existing audio file"), std::string::npos)
+        << log.lines[1];
     EXPECT_FALSE(engine.find("Broken")->getComponent<AudioSource>()->isPlaying());
     EXPECT_FALSE(engine.find("Missing")->getComponent<AudioSource>()->isPlaying());
     EXPECT_FLOAT_EQ(frame().first, 0.5f);  // the rest of the scene sounds as usual

@@ -7,8 +7,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/voice_lines.h"
 #include "engine/core/error.h"
-#include "tools/soundgen/levels.h"
 #include "tests/support/temp_dir.h"
+#include "tools/soundgen/levels.h"
 
 namespace eng::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "tests/support/log_capture.h"
 #include "tests/engine/core/test_components.h"
+#include "tests/support/log_capture.h"
 
 using namespace test;
 using eng::GameObject;
@@ -22,15 +22,18 @@ TEST(Lifecycle, CallbacksRunInOrderAndStartOnlyOnce) {
     GameObject* o = f.engine.createObject("A");
     auto* r = o->addComponent<Recorder>();
     r->label = "a";
-    EXPECT_EQ(take(), (std::vector<std::string>{"r.awake", "r.onEnable"}));  // label set after awake
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"r.awake", "r.onEnable"}));  // label set after awake
     f.frames(1, 0.02f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
     f.frames(1, 0.001f);  // no physics step in so short a frame
     EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "a.lateUpdate"}));
     f.engine.destroy(o);
     EXPECT_TRUE(take().empty());  // destruction waits for the end of the frame
     f.frames(1, 0.001f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onDisable", "a.onDestroy"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"a.update", "a.lateUpdate", "a.onDisable", "a.onDestroy"}));
 }
 
 TEST(Lifecycle, ExecutionOrderDecidesUpdateOrder) {
@@ -44,8 +47,9 @@ TEST(Lifecycle, ExecutionOrderDecidesUpdateOrder) {
     f.frames(1, 0.001f);
     take();
     f.frames(1, 0.001f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"early.update", "normal.update", "late.update", "early.lateUpdate",
-                                                "normal.lateUpdate", "late.lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"early.update", "normal.update", "late.update",
+                                                "early.lateUpdate", "normal.lateUpdate",
+                                                "late.lateUpdate"}));
 }
 
 TEST(Lifecycle, DisabledComponentsAndInactiveParentsGetNoUpdates) {
@@ -69,7 +73,8 @@ TEST(Lifecycle, DisabledComponentsAndInactiveParentsGetNoUpdates) {
     EXPECT_TRUE(take().empty());
     parent->setActive(true);
     f.frames(1, 0.001f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"c.onEnable", "c.update", "c.lateUpdate"}));  // no second start
+    EXPECT_EQ(take(), (std::vector<std::string>{"c.onEnable", "c.update",
+                                                "c.lateUpdate"}));  // no second start
 }
 
 TEST(Lifecycle, AwakeWaitsForFirstActivationAndObjectsMadeMidFrameStartThatFrame) {
@@ -88,10 +93,11 @@ TEST(Lifecycle, AwakeWaitsForFirstActivationAndObjectsMadeMidFrameStartThatFrame
     take();
     f.engine.createObject("Maker")->addComponent<Maker>();
     f.frames(1, 0.001f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"o.update", "r.awake", "r.onEnable", "m.start", "o.lateUpdate",
-                                                "m.lateUpdate"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"o.update", "r.awake", "r.onEnable", "m.start",
+                                                "o.lateUpdate", "m.lateUpdate"}));
     f.frames(1, 0.001f);
-    EXPECT_EQ(take(), (std::vector<std::string>{"o.update", "m.update", "o.lateUpdate", "m.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"o.update", "m.update", "o.lateUpdate", "m.lateUpdate"}));
 }
 
 TEST(Lifecycle, ExceptionsAreLoggedWithComponentAndFieldAndTheFrameGoesOn) {
@@ -170,7 +176,8 @@ TEST(Transforms, ParentingKeepsOrResetsWorldPlacement) {
     c->setParent(p, true);
     EXPECT_NEAR(c->transform().position().x, 1, 1e-5);
     EXPECT_NEAR(c->transform().position().y, 0, 1e-5);
-    EXPECT_NEAR(c->transform().localPosition().y, 4.5, 1e-5);  // (1-10)/2 rotated back by 90 degrees
+    EXPECT_NEAR(c->transform().localPosition().y, 4.5,
+                1e-5);  // (1-10)/2 rotated back by 90 degrees
     GameObject* d = f.engine.createObject("D");
     d->transform().setLocalPosition({1, 0, 0});
     d->setParent(p, false);

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "tests/support/log_capture.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/template_asset.h"
 #include "tests/engine/core/test_components.h"
+#include "tests/support/log_capture.h"
 
 using namespace test;
 using eng::GameObject;
@@ -15,8 +15,11 @@ struct SceneFixture : EngineFixture {
     std::vector<std::string> sceneEvents;
     SceneFixture() {
         engine.scenes.unloadAll();
-        engine.scenes.setBuildList({"main.json", "kitchen.json", "empty.json", "bad/wrong_type.json"});
-        engine.scenes.onSceneEvent = [this](const char* e, const std::string& s) { sceneEvents.push_back(std::string(e) + " " + s); };
+        engine.scenes.setBuildList(
+            {"main.json", "kitchen.json", "empty.json", "bad/wrong_type.json"});
+        engine.scenes.onSceneEvent = [this](const char* e, const std::string& s) {
+            sceneEvents.push_back(std::string(e) + " " + s);
+        };
         engine.scenes.loadMainScene();
         events().clear();
     }
@@ -46,7 +49,7 @@ TEST(SceneFiles, BuildObjectsFieldsReferencesAndPlacedTemplates) {
 
     GameObject* dragon = k->find("Dragon 2");
     ASSERT_NE(dragon, nullptr);
-    EXPECT_EQ(dragon->getComponent<Moody>()->speed, 3);  // overridden
+    EXPECT_EQ(dragon->getComponent<Moody>()->speed, 3);              // overridden
     EXPECT_EQ(dragon->getComponent<Moody>()->mood, Mood::Cheerful);  // from the template, by number
     GameObject* head = dragon->find("Head");
     EXPECT_EQ(head->tag(), "dwagon");
@@ -72,7 +75,8 @@ TEST(SceneFiles, InstantiateCopiesWithRemappedReferences) {
     EXPECT_EQ(a->getComponent<Recorder>()->partner.get(), a->find("Head"));
     EXPECT_EQ(b->getComponent<Recorder>()->partner.get(), b->find("Head"));
     EXPECT_NEAR(a->transform().position().x, 10, 1e-5);
-    GameObject* c = f.engine.instantiate(*a, nullptr, true);  // copy of a copy, keeping world placement
+    GameObject* c =
+        f.engine.instantiate(*a, nullptr, true);  // copy of a copy, keeping world placement
     EXPECT_NEAR(c->transform().position().x, 10, 1e-5);
     EXPECT_EQ(c->getComponent<Recorder>()->partner.get(), c->find("Head"));
     // A reference to something outside the copied hierarchy is kept as is; runtime state
@@ -81,7 +85,8 @@ TEST(SceneFiles, InstantiateCopiesWithRemappedReferences) {
     a->getComponent<Moody>()->heading = 45;
     GameObject* d = f.engine.instantiate(*a);
     EXPECT_EQ(d->getComponent<Moody>()->heading, 45);
-    EXPECT_EQ(d->getComponent<Recorder>()->friendRecorder.get(), f.engine.find("Keeper")->getComponent<Recorder>());
+    EXPECT_EQ(d->getComponent<Recorder>()->friendRecorder.get(),
+              f.engine.find("Keeper")->getComponent<Recorder>());
     eng::Ref<GameObject> dHead = d->find("Head");
     f.engine.destroy(d);
     f.frames(1);
@@ -111,8 +116,9 @@ TEST(SceneFiles, AsyncLoadWithHeldActivationAndUnload) {
     EXPECT_EQ(f.engine.scenes.sceneByName("kitchen"), nullptr);
     EXPECT_EQ(f.engine.scenes.activeScene()->name(), "main");
     EXPECT_NE(std::find(events().begin(), events().end(), "table.onDestroy"), events().end());
-    EXPECT_EQ(f.sceneEvents, (std::vector<std::string>{"loaded main", "activated main", "loaded kitchen",
-                                                       "activated kitchen", "unloaded kitchen", "activated main"}));
+    EXPECT_EQ(f.sceneEvents, (std::vector<std::string>{"loaded main", "activated main",
+                                                       "loaded kitchen", "activated kitchen",
+                                                       "unloaded kitchen", "activated main"}));
     EXPECT_EQ(f.engine.scenes.scenePathByBuildIndex(1), "kitchen.json");
     EXPECT_EQ(f.engine.scenes.scenePathByBuildIndex(9), "");
 }
@@ -164,7 +170,8 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
     EXPECT_FALSE(op->error.empty());
     EXPECT_EQ(f.engine.scenes.sceneByName("wrong_type"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("bad/wrong_type.json: /objects/0/components/0/speed"), std::string::npos);
+    EXPECT_NE(errors[0].find("bad/wrong_type.json: /objects/0/components/0/speed"),
+              std::string::npos);
 }
 
 TEST(SceneFiles, FieldDescriptionsPrintOnlyWhatDiffersFromDefaults) {

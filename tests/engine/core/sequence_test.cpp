@@ -113,7 +113,8 @@ TEST(Sequences, EndOfFrameWaitsResumeAfterLateUpdateAndErrorsAreLogged) {
         throw std::runtime_error("boom");
     }());
     f.frames(4, 0.001f);
-    EXPECT_EQ(events(), (std::vector<std::string>{"o.update", "o.lateUpdate", "endOfFrame", "o.update", "o.lateUpdate",
-                                                  "o.update", "o.lateUpdate", "o.update", "until", "o.lateUpdate"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "o.update", "o.lateUpdate", "endOfFrame", "o.update", "o.lateUpdate",
+                            "o.update", "o.lateUpdate", "o.update", "until", "o.lateUpdate"}));
     EXPECT_EQ(f.engine.runningSequenceCount(), 0u);
 }

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/core/log.h"
-#include "tests/support/log_capture.h"
 #include "tests/engine/core/test_components.h"
+#include "tests/support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +16,9 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("kc-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("kc-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -44,7 +45,8 @@ TEST(Preferences, AWriteIsOnDiskAtTheEndOfItsFrame) {
 }
 
 TEST(Preferences, CorruptOrTruncatedFilesReadEmptyWithOneWarningAndAreReplaced) {
-    const char* contents[] = {"{\"GAME_STARTED\": 1, \"HAS_", "not json at all", "[1, 2]", "{\"A\": \"x\"}", ""};
+    const char* contents[] = {"{\"GAME_STARTED\": 1, \"HAS_", "not json at all", "[1, 2]",
+                              "{\"A\": \"x\"}", ""};
     for (const char* bytes : contents) {
         SCOPED_TRACE(bytes);
         TempDir dir;
@@ -59,7 +61,9 @@ TEST(Preferences, CorruptOrTruncatedFilesReadEmptyWithOneWarningAndAreReplaced) 
         EXPECT_TRUE(p->values().empty());
         p->setInt("FIRST_LAUNCH_COMPLETE", 1);
         p->save();
-        EXPECT_EQ(eng::Preferences(std::make_unique<eng::FilePreferenceStorage>(file)).getInt("FIRST_LAUNCH_COMPLETE"), 1);
+        EXPECT_EQ(eng::Preferences(std::make_unique<eng::FilePreferenceStorage>(file))
+                      .getInt("FIRST_LAUNCH_COMPLETE"),
+                  1);
     }
 }
 
@@ -69,15 +73,22 @@ TEST(Preferences, LiveInTheUsersDataFolder) {
     EXPECT_EQ(eng::defaultPreferencePath(), "/tmp/xdg-data/kitchen-clock/preferences.json");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/kid", 1);
-    EXPECT_EQ(eng::defaultPreferencePath(), "/home/kid/.local/share/kitchen-clock/preferences.json");
+    EXPECT_EQ(eng::defaultPreferencePath(),
+              "/home/kid/.local/share/kitchen-clock/preferences.json");
     if (!old.empty()) setenv("XDG_DATA_HOME", old.c_str(), 1);
 }
 
 TEST(Application, OpensOnlyWebAddressesWithoutAShell) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/donate", true}, {"http://example.org", true},  {"HTTPS://EXAMPLE.ORG", true},
-        {"file:///etc/passwd", false},         {"javascript:alert(1)", false}, {"https://", false},
-        {"https:///path", false},              {"https://a b", false},        {"https://x.org/\n; rm -rf ~", false},
+        {"https://example.org/donate", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://a b", false},
+        {"https://x.org/\n; rm -rf ~", false},
         {"ftp://example.org", false},
     };
     eng::Application app;

@@ -21,7 +21,8 @@ struct RunFixture {
     std::string buildList = "build.json";
     RunFixture() {
         dir = fs::temp_directory_path() /
-              ("kc-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kc-runner-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         o.tracePath = (dir / "trace.jsonl").string();
@@ -72,10 +73,11 @@ TEST(Runner, AScriptSwitchesScenesAndTheTraceShowsIt) {
         ASSERT_EQ(runner.run(), eng::RunOk) << runner.error();
     }
     EXPECT_EQ(f.sceneEvents(),
-              (std::vector<std::string>{"scene.loaded main", "scene.activated main", "scene.loaded test_a",
-                                        "scene.activated test_a", "scene.unloaded test_a", "scene.activated main",
-                                        "scene.loaded test_b", "scene.activated test_b", "scene.unloaded test_b",
-                                        "scene.activated main", "scene.loaded test_a", "scene.activated test_a"}));
+              (std::vector<std::string>{
+                  "scene.loaded main", "scene.activated main", "scene.loaded test_a",
+                  "scene.activated test_a", "scene.unloaded test_a", "scene.activated main",
+                  "scene.loaded test_b", "scene.activated test_b", "scene.unloaded test_b",
+                  "scene.activated main", "scene.loaded test_a", "scene.activated test_a"}));
     // Deterministic: the frame of each line is the same in a second run.
     auto first = f.trace();
     auto rt2 = f.runtime();
@@ -90,11 +92,13 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
         const char* message;
     };
     const Case cases[] = {
-        {"{ \"steps\": [\n  { \"wait\": 1 },\n  { \"jump\": 2 }\n] }", "step 2 (line 3): unknown action \"jump\""},
+        {"{ \"steps\": [\n  { \"wait\": 1 },\n  { \"jump\": 2 }\n] }",
+         "step 2 (line 3): unknown action \"jump\""},
         {"{ \"steps\": [ { \"wait\": -1 } ] }", "step 1 (line 1): \"wait\" takes seconds >= 0"},
         {"{ \"steps\": [\n{ \"tap\": [1] }\n] }", "step 1 (line 2): a point is"},
         {"{ \"steps\": [\n{ \"drag\": { \"path\": [[0,0],[1,1]] } }\n] }", "needs \"duration\""},
-        {"{ \"steps\": [ { \"tap\": [1, 2], \"pointer\": \"nose\" } ] }", "\"pointer\" is a finger id"},
+        {"{ \"steps\": [ { \"tap\": [1, 2], \"pointer\": \"nose\" } ] }",
+         "\"pointer\" is a finger id"},
         {"{ \"steps\": [ { \"wait\": 1 }, ] }", "not valid JSON (at line 1"},
         {"[1, 2]", "a script is { \"steps\": [ ... ] }"},
     };
@@ -111,12 +115,15 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
 
 TEST(Runner, AStepThatTimesOutEndsTheRunWithAClearMessage) {
     RunFixture f;
-    f.script("{ \"steps\": [\n { \"waitScene\": \"test_a\" },\n { \"waitScene\": \"nowhere\", \"timeout\": 0.5 }\n] }");
+    f.script(
+        "{ \"steps\": [\n { \"waitScene\": \"test_a\" },\n { \"waitScene\": \"nowhere\", "
+        "\"timeout\": 0.5 }\n] }");
     auto rt = f.runtime();
     eng::Engine& e = rt->engine();
     eng::HeadlessRunner runner(*rt, f.o);
     EXPECT_EQ(runner.run(), eng::RunStepFailed);
-    EXPECT_NE(runner.error().find("step 2 (line 3): scene \"nowhere\" did not open (gave up after 0.5 s)"),
+    EXPECT_NE(runner.error().find(
+                  "step 2 (line 3): scene \"nowhere\" did not open (gave up after 0.5 s)"),
               std::string::npos)
         << runner.error();
     EXPECT_EQ(f.trace().back()["event"], "script.failed");
@@ -162,7 +169,8 @@ TEST(Runner, InspectListsObjectsComponentsFieldsAndStateApart) {
     runner.step();
     std::ostringstream out;
     eng::printInspect(e, out);
-    EXPECT_NE(out.str().find("scene test_a (build index 1), active"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("scene test_a (build index 1), active"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("- SwitchAfter {\"nextScene\":\"test_b\"} state {\"updates\":"),
               std::string::npos)
         << out.str();
@@ -174,5 +182,7 @@ TEST(Runner, ABadBuildListStopsWithItsDataError) {
     auto rt = f.runtime();
     eng::HeadlessRunner runner(*rt, f.o);
     EXPECT_EQ(runner.run(), eng::RunStartFailed);
-    EXPECT_EQ(runner.error(), "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
+    EXPECT_EQ(
+        runner.error(),
+        "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
 }

@@ -26,9 +26,11 @@ public:
     void update() override {
         eng::Engine& e = eng::engine();
         ++updates;
-        bool pressed = onPress && (e.input.mouseButtonDown(0) ||
-                                   std::any_of(e.input.touches().begin(), e.input.touches().end(),
-                                               [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Began; }));
+        bool pressed =
+            onPress &&
+            (e.input.mouseButtonDown(0) ||
+             std::any_of(e.input.touches().begin(), e.input.touches().end(),
+                         [](const eng::Touch& t) { return t.phase == eng::TouchPhase::Began; }));
         bool timeUp = afterSeconds >= 0 && e.time.time - began_ >= afterSeconds;
         if (switching_ || !(pressed || timeUp)) return;
         switching_ = true;

@@ -13,7 +13,7 @@ namespace {
 /// Resizes its box every physics step, as a collider that follows an animation does.
 class Breather : public Component {
     KC_COMPONENT(Breather)
-  public:
+public:
     int n = 0;
     void fixedUpdate() override {
         auto* box = gameObject().getComponent<BoxCollider2D>();

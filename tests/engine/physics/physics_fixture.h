@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/log_capture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders2d.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "tests/support/log_capture.h"
 
 namespace test {
 
 /// Records every contact its object is told about.
 class ContactLog : public eng::Component {
     KC_COMPONENT(ContactLog)
-  public:
+public:
     std::vector<eng::Contact> contacts;
     void onContact(const eng::Contact& c) override { contacts.push_back(c); }
     int count(eng::ContactPhase phase) const {
@@ -34,7 +34,7 @@ class ContactLog : public eng::Component {
 using Warnings = LogCapture;
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     eng::Engine engine;
     eng::PhysicsWorld physics{engine};
     static constexpr float kStep = 0.02f;

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "tests/support/temp_dir.h"
 #include <fstream>
 #include <functional>
+#include "tests/support/temp_dir.h"
 
 #include "engine/core/error.h"
 #include "engine/render/atlas.h"

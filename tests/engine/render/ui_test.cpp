@@ -224,7 +224,7 @@ namespace {
 // Records the interface pointer events it gets, like a swipe panel.
 class PointerRecorder : public Component, public PointerDownHandler, public PointerUpHandler {
     KC_COMPONENT(PointerRecorder)
-  public:
+public:
     std::vector<std::pair<char, Vec2>> got;
     void onPointerDown(const PointerEventData& e) override { got.push_back({'d', e.position}); }
     void onPointerUp(const PointerEventData& e) override { got.push_back({'u', e.position}); }

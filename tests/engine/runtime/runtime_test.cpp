@@ -56,10 +56,9 @@ TEST(Runtime, TheGameIsSetUpBeforeTheMainSceneAndTakenDownBeforeTheScenesGo) {
         rt.engine().app.quit();
         EXPECT_FALSE(rt.frame(0.02));  // the frame runs; the game asked to quit
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"register", "start, scenes open: 0",
-                                             "input at frame 1", "after frame 1",
-                                             "input at frame 2", "after frame 2",
-                                             "stop, scenes open: 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "register", "start, scenes open: 0", "input at frame 1", "after frame 1",
+                       "input at frame 2", "after frame 2", "stop, scenes open: 2"}));
 }
 
 TEST(Runtime, AnInputSourceThatEndsTheRunStopsBeforeTheFrame) {
@@ -77,8 +76,9 @@ TEST(Runtime, ABadBuildListFailsTheStartWithItsDataError) {
     o.buildList = "build_missing_scene.json";
     eng::Runtime rt(std::move(o));
     EXPECT_FALSE(rt.start());
-    EXPECT_EQ(rt.error(),
-              "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
+    EXPECT_EQ(
+        rt.error(),
+        "build_missing_scene.json: /scenes/1: an existing scene file, not \"scenes/gone.json\"");
     EXPECT_EQ(log, (std::vector<std::string>{"register"}));  // the game never started
 }
 

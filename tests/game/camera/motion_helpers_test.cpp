@@ -55,8 +55,10 @@ TEST(ImplicitSpring, BranchesAndSettling) {
 }
 
 TEST(MathUtils, LineParameterAndInverseLerp) {
-    const std::pair<eng::Vec2, float> cases[] = {{{0, 0}, 0}, {{4, 0}, 1}, {{2, 5}, 0.5f}, {{-2, 0}, -0.5f}, {{8, 1}, 2}};
-    for (auto& [p, t] : cases) EXPECT_FLOAT_EQ(kc::MathUtils::NearestPointOnLine({0, 0}, {4, 0}, p), t);
+    const std::pair<eng::Vec2, float> cases[] = {
+        {{0, 0}, 0}, {{4, 0}, 1}, {{2, 5}, 0.5f}, {{-2, 0}, -0.5f}, {{8, 1}, 2}};
+    for (auto& [p, t] : cases)
+        EXPECT_FLOAT_EQ(kc::MathUtils::NearestPointOnLine({0, 0}, {4, 0}, p), t);
     EXPECT_EQ(kc::MathUtils::InverseLerpUnclamped(2, 2, 5), 0);
     EXPECT_FLOAT_EQ(kc::MathUtils::InverseLerpUnclamped(2, 4, 5), 1.5f);
 }

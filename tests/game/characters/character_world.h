@@ -1,6 +1,6 @@
 // What the character tests share: the game's runtime without art (physics is the world hit
-// test), the animator and the audio library on a silent output, the input manager in the main scene and one
-// content scene, driven frame by frame with the mouse or fingers. Frames last one physics
+// test), the animator and the audio library on a silent output, the input manager in the main scene
+// and one content scene, driven frame by frame with the mouse or fingers. Frames last one physics
 // step, so each frame runs exactly one fixed update. The trace is kept in memory.
 #pragma once
 

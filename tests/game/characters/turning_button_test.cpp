@@ -9,11 +9,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/headless/runner.h"
-#include "engine/runtime/runtime.h"
-#include "game/game_module.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "game/flow/game_state.h"
 #include "game/flow/persistent_data.h"
+#include "game/game_module.h"
 #include "tests/game/characters/character_world.h"
 #include "tests/support/temp_dir.h"
 

@@ -24,7 +24,8 @@ struct Flow {
     std::vector<std::string> events;
     explicit Flow(std::vector<std::string> extraOpen = {}) {
         e.assets.setRoots({std::string(KC_TEST_DATA) + "/flow"});
-        e.scenes.setBuildList({"main.json", "first.json", "second.json", "third.json", "asker.json"});
+        e.scenes.setBuildList(
+            {"main.json", "first.json", "second.json", "third.json", "asker.json"});
         e.scenes.loadMainScene();
         for (auto& s : extraOpen) e.scenes.loadSceneNow(s);
         e.scenes.onSceneEvent = [this](const char* ev, const std::string& s) {
@@ -48,8 +49,11 @@ void registerAskEveryFrame(eng::TypeRegistry& registry) {
 
 TEST(GameSceneNames, UnderscoresAndNumbers) {
     const std::pair<GameScene, const char*> cases[] = {
-        {GameScene::EndDoor, "end_door"}, {GameScene::Title, "title"}, {GameScene::StartWashHands, "start_wash_hands"},
-        {GameScene::None, "none"},        {GameScene(42), "42"},
+        {GameScene::EndDoor, "end_door"},
+        {GameScene::Title, "title"},
+        {GameScene::StartWashHands, "start_wash_hands"},
+        {GameScene::None, "none"},
+        {GameScene(42), "42"},
     };
     for (auto& [scene, name] : cases) EXPECT_EQ(G::GetSceneName(scene), name);
     EXPECT_EQ(G::ToUnderscores("ResultatBanane"), "resultat_banane");
@@ -66,7 +70,8 @@ TEST(GameSceneManagerFlow, StartUpLoadsBuildIndexOneThenSwitchesRecordThePreviou
     f.frames(3);
     EXPECT_EQ(f.m().currentSceneName(), "second");
     EXPECT_EQ(f.m().previousSceneName(), "first");
-    EXPECT_EQ(f.events, (std::vector<std::string>{"loaded first", "unloaded first", "loaded second"}));
+    EXPECT_EQ(f.events,
+              (std::vector<std::string>{"loaded first", "unloaded first", "loaded second"}));
     EXPECT_EQ(f.e.scenes.sceneCount(), 2);
 }
 
@@ -105,8 +110,8 @@ TEST(GameSceneManagerFlow, RepeatedRequestsForTheSceneBeingBroughtInMakeOneSwitc
     f.m().LoadScene("asker");
     f.frames(10);
     EXPECT_EQ(f.m().currentSceneName(), "third");
-    EXPECT_EQ(f.events, (std::vector<std::string>{"loaded first", "unloaded first", "loaded asker", "unloaded asker",
-                                                  "loaded third"}));
+    EXPECT_EQ(f.events, (std::vector<std::string>{"loaded first", "unloaded first", "loaded asker",
+                                                  "unloaded asker", "loaded third"}));
 }
 
 TEST(GameSceneManagerFlow, ASwitchClearsTheBubblesButKeepsPersistentMessages) {

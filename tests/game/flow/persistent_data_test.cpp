@@ -71,11 +71,11 @@ TEST(PlatformConfig, QuitAndDonateFollowThePlatformAndTheEditorOverride) {
         bool quittable, donate;
     };
     const Case cases[] = {
-        {13, false, false, 0, true, false},  // desktop Linux
-        {16, true, false, 0, true, false},   // editor on Linux
-        {16, true, true, 11, false, true},   // editor pretending to be Android
-        {13, false, true, 11, true, false},  // the override only works in the editor
-        {8, false, false, 0, false, true},   // iPhone
+        {13, false, false, 0, true, false},    // desktop Linux
+        {16, true, false, 0, true, false},     // editor on Linux
+        {16, true, true, 11, false, true},     // editor pretending to be Android
+        {13, false, true, 11, true, false},    // the override only works in the editor
+        {8, false, false, 0, false, true},     // iPhone
         {100, false, false, 0, false, false},  // the web: neither
     };
     auto file = tempPrefs();

@@ -4,4 +4,4 @@ namespace test {
 void registerFireCounter(eng::TypeRegistry& registry) {
     eng::registerComponents<FireCounter>(registry);
 }
-}
+}  // namespace test
