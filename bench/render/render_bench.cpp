@@ -151,7 +151,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         Runtime rt(std::move(o));
         HeadlessGraphics g;
         std::string err;
-        if (!g.setUp(rt, {{0, "/dev/null"}}, 1.0 / 60, err) || !rt.start()) {
+        // A shot far after the run opens the offscreen context without writing a picture.
+        if (!g.setUp(rt, {{1e9, "/dev/null"}}, 1.0 / 60, err) || !rt.start()) {
             state.SkipWithError(err.empty() ? rt.error().c_str() : err.c_str());
             return;
         }
