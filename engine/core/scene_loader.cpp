@@ -92,7 +92,7 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& j, const std::s
             tmpl = engine_.templateAsset(t.get<std::string>());
         } catch (const DataError& e) {
             if (e.path().empty() && e.file() == t.get<std::string>())
-                ctx_.fail(path + "/template", "an existing template file (" + e.expected() + ")");
+                ctx_.fail(path + "/template", "an existing template file (" + e.file() + ": " + e.expected() + ")");
             throw;
         }
         obj = copyDetached(*tmpl);
