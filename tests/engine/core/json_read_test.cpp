@@ -63,6 +63,8 @@ TEST(JsonRead, IntegersThatDoNotFitTheirTypeAreRefused) {
         unsigned u = 7;
         EXPECT_EQ(eng::integerIn(j, i), c.fitsInt);
         EXPECT_EQ(eng::integerIn(j, u), c.fitsUnsigned);
-        if (!c.fitsInt) EXPECT_EQ(i, 7);  // untouched when refused
+        if (!c.fitsInt) {
+            EXPECT_EQ(i, 7);  // untouched when refused
+        }
     }
 }

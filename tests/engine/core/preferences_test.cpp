@@ -139,8 +139,11 @@ TEST(Preferences, AStoreThatCannotBeReadIsNeverWrittenOver) {
         EXPECT_EQ(f.engine.prefs.getInt("GAME_FINISHED"), 1);  // the run goes on with it
         EXPECT_EQ(log.lines.size(), 2u);                       // cannot be read; not written
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-        if (!kept.empty()) EXPECT_EQ(contents(file), kept);
-        if (kept.empty()) EXPECT_TRUE(fs::is_directory(file));
+        if (kept.empty()) {
+            EXPECT_TRUE(fs::is_directory(file));
+        } else {
+            EXPECT_EQ(contents(file), kept);
+        }
     }
     // The same with a storage that says so itself (as a web store might).
     auto fake = std::make_unique<FakeStorage>();
