@@ -6,18 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/error.h"
+#include "engine/core/json_read.h"
 
 namespace eng {
 
 VoiceLineIndex VoiceLineIndex::load(const std::string& path, const std::string& contentRoot) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path, "", "an existing voice line index");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw DataError(path, "", std::string("valid JSON (") + e.what() + ")");
-    }
+    nlohmann::json j = readJsonFile(path, path, "an existing voice line index");
     if (!j.is_object() || !j.contains("voiceLines") || !j["voiceLines"].is_array())
         throw DataError(path, "/voiceLines", "an array of voice lines");
     namespace fs = std::filesystem;

@@ -1,7 +1,6 @@
 #include "engine/core/asset.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/json_read.h"
 
 namespace eng {
 
@@ -26,18 +25,7 @@ std::filesystem::path AssetStore::resolve(const std::string& path) const {
 Json AssetStore::readJson(const std::string& path) const {
     auto full = resolve(path);
     if (full.empty()) throw DataError(path, "", "an existing content file");
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw DataError(path, "", "a readable file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        std::string msg = e.what();
-        auto at = msg.find("at line");
-        throw DataError(path, "",
-                        "valid JSON (" + (at != std::string::npos ? msg.substr(at) : msg) + ")");
-    }
+    return readJsonFile(full, path);
 }
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/json_read.h"
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -69,8 +70,9 @@ struct FieldTraits<bool> {
 template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static void load(const Json& j, I& v, LoadContext& c, const std::string& p) {
-        if (!j.is_number_integer()) c.fail(p, "an integer");
-        v = j.get<I>();
+        if (!integerIn(j, v))
+            c.fail(p, "an integer from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                          std::to_string(std::numeric_limits<I>::max()));
     }
     static Json save(const I& v) { return v; }
 };
@@ -142,8 +144,7 @@ struct FieldTraits<Rect> {
 template <NamedEnum E>
 struct FieldTraits<E> {
     static void load(const Json& j, E& v, LoadContext& c, const std::string& p) {
-        if (j.is_number_integer()) {
-            int n = j.get<int>();
+        if (int n = 0; integerIn(j, n)) {
             for (auto& [name, value] : EnumInfo<E>::values)
                 if (value == n) {
                     v = E(n);

@@ -1,12 +1,52 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
+#include "engine/core/scene.h"
 #include "engine/core/template_asset.h"
 
 namespace eng {
+
+namespace {
+// How deep objects nest while one file is built, counted through the templates it places:
+// deeper children or a template that places itself would otherwise end in a stack overflow.
+constexpr int kMaxObjectDepth = 64;
+thread_local int objectDepth = 0;
+
+struct ObjectDepth {
+    ObjectDepth() { ++objectDepth; }
+    ~ObjectDepth() { --objectDepth; }
+    ObjectDepth(const ObjectDepth&) = delete;
+    ObjectDepth& operator=(const ObjectDepth&) = delete;
+    bool tooDeep() const { return objectDepth > kMaxObjectDepth; }
+    static std::string expected() {
+        return "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep";
+    }
+};
+
+// The template files being built, outermost first: one that places itself (directly or
+// through others) is refused instead of building forever.
+thread_local std::vector<std::string> templateChain;
+
+struct TemplateChain {
+    explicit TemplateChain(const std::string& file) { templateChain.push_back(file); }
+    ~TemplateChain() { templateChain.pop_back(); }
+    TemplateChain(const TemplateChain&) = delete;
+    TemplateChain& operator=(const TemplateChain&) = delete;
+    static bool contains(const std::string& file) {
+        return std::find(templateChain.begin(), templateChain.end(), file) != templateChain.end();
+    }
+    static std::string text() {
+        std::string out;
+        for (const std::string& f : templateChain) out += (out.empty() ? "" : " places ") + f;
+        return out;
+    }
+};
+}  // namespace
 
 SceneLoader::SceneLoader(AssetStore& assets, std::string file)
     : assets_(assets), ctx_(std::move(file), &assets) {}
@@ -33,6 +73,7 @@ std::vector<std::unique_ptr<GameObject>> SceneLoader::loadScene(const Json& root
 }
 
 std::unique_ptr<GameObject> SceneLoader::loadTemplateFile() {
+    TemplateChain building(ctx_.file());
     Json root = assets_.readJson(ctx_.file());
     auto obj = buildObject(root, "");
     ctx_.resolveDeferred();
@@ -40,6 +81,8 @@ std::unique_ptr<GameObject> SceneLoader::loadTemplateFile() {
 }
 
 std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& j, const std::string& path) {
+    ObjectDepth depth;
+    if (depth.tooDeep()) ctx_.fail(path, depth.expected());
     if (!j.is_object()) ctx_.fail(path, "an object { \"name\": ..., \"components\": [...] }");
     std::unique_ptr<GameObject> obj;
     bool patch = false;
@@ -47,11 +90,15 @@ std::unique_ptr<GameObject> SceneLoader::buildObject(const Json& j, const std::s
         const Json& t = j["template"];
         if (!t.is_string()) ctx_.fail(path + "/template", "a template file path");
         GameObject* tmpl = nullptr;
+        if (TemplateChain::contains(t.get<std::string>()))
+            ctx_.fail(path + "/template",
+                      "a template that does not place itself (" + TemplateChain::text() + ")");
         try {
             tmpl = &assets_.load<TemplateAsset>(t.get<std::string>())->root();
         } catch (const DataError& e) {
             if (e.path().empty() && e.file() == t.get<std::string>())
-                ctx_.fail(path + "/template", "an existing template file (" + e.expected() + ")");
+                ctx_.fail(path + "/template",
+                          "an existing template file (" + e.file() + ": " + e.expected() + ")");
             throw;
         }
         obj = copyDetached(*tmpl);
@@ -78,9 +125,10 @@ void SceneLoader::applyObject(GameObject& obj, const Json& j, const std::string&
             if (!v.is_string()) ctx_.fail(p, "a string");
             obj.setTag(v.get<std::string>());
         } else if (k == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+            int layer = -1;
+            if (!integerIn(v, layer) || layer < 0 || layer > 31)
                 ctx_.fail(p, "a layer number 0 to 31");
-            obj.setLayer(v.get<int>());
+            obj.setLayer(layer);
         } else if (k == "active") {
             if (!v.is_boolean()) ctx_.fail(p, "true or false");
             obj.activeSelf_ = v.get<bool>();

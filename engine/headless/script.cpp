@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
 
 namespace eng {
 
@@ -56,23 +57,44 @@ std::vector<int> stepLines(const std::string& text) {
     return lines;
 }
 
+// A script drives a run of minutes; a wait beyond a day is a typing slip, and an endless
+// one would hang the run (and the tests that play it).
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr int kMaxFrames = int(kMaxSeconds) * 60;
+const std::string kUpToADay = " and at most 86400 (a day)";
+constexpr int kMaxFingers = 32;
+
+bool seconds(const Json& j, double& out) {
+    if (!j.is_number() || !(j.get<double>() >= 0 && j.get<double>() <= kMaxSeconds)) return false;
+    out = j.get<double>();
+    return true;
+}
+
+// A pixel coordinate well beyond any screen, yet far from float's end.
+bool pixelIn(const Json& j, float& out) {
+    if (!j.is_number() || !(std::fabs(j.get<double>()) <= 1e6)) return false;
+    out = j.get<float>();
+    return true;
+}
+
 [[noreturn]] void fail(const std::string& file, const ScriptStep& s, const std::string& what) {
     throw ScriptError(file + ": " + s.describe() + ": " + what);
 }
 
 ScriptPoint parsePoint(const std::string& file, const ScriptStep& s, const Json& j) {
     ScriptPoint p;
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        p.pixel = Vec2{j[0].get<float>(), j[1].get<float>()};
+    Vec2 px;
+    if (j.is_array() && j.size() == 2 && pixelIn(j[0], px.x) && pixelIn(j[1], px.y)) {
+        p.pixel = px;
         return p;
     }
     if (j.is_object() && j.contains("on") && j["on"].is_string()) {
         p.object = j["on"].get<std::string>();
         if (j.contains("offset")) {
             const Json& o = j["offset"];
-            if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
+            if (!o.is_array() || o.size() != 2 || !pixelIn(o[0], p.offset.x) ||
+                !pixelIn(o[1], p.offset.y))
                 fail(file, s, "\"offset\" must be [dx, dy] in pixels");
-            p.offset = {o[0].get<float>(), o[1].get<float>()};
         }
         for (auto& [k, v] : j.items())
             if (k != "on" && k != "offset")
@@ -110,12 +132,9 @@ std::string ScriptStep::describe() const {
 std::vector<ScriptStep> parseScript(const std::string& text, const std::string& file) {
     Json root;
     try {
-        root = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        std::string msg = e.what();
-        auto at = msg.find("at line");
-        throw ScriptError(file + ": not valid JSON (" +
-                          (at != std::string::npos ? msg.substr(at) : msg) + ")");
+        root = parseJson(text, file);
+    } catch (const DataError& e) {
+        throw ScriptError(file + ": not " + e.expected());
     }
     if (!root.is_object() || !root.contains("steps") || !root["steps"].is_array())
         throw ScriptError(file + ": a script is { \"steps\": [ ... ] }");
@@ -141,29 +160,28 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         const Json& v = j[action];
         if (j.contains("pointer")) {
             const Json& p = j["pointer"];
-            if (p.is_string() && p == "mouse")
-                s.pointer = -1;
-            else if (p.is_number_integer() && p.get<int>() >= 0)
-                s.pointer = p.get<int>();
-            else
-                fail(file, s, "\"pointer\" is a finger id (0, 1, ...) or \"mouse\"");
+            bool mouse = p.is_string() && p == "mouse";
+            if (mouse) s.pointer = -1;
+            if (!mouse && !(integerIn(p, s.pointer) && s.pointer >= 0 && s.pointer < kMaxFingers))
+                fail(file, s,
+                     "\"pointer\" is a finger id (0 to " + std::to_string(kMaxFingers - 1) +
+                         ") or \"mouse\"");
         }
         if (j.contains("timeout")) {
-            if (!j["timeout"].is_number() || j["timeout"].get<double>() <= 0)
-                fail(file, s, "\"timeout\" is seconds > 0");
-            s.timeout = j["timeout"].get<double>();
+            if (!seconds(j["timeout"], s.timeout) || s.timeout <= 0)
+                fail(file, s, "\"timeout\" is seconds > 0" + kUpToADay);
         }
         using K = ScriptStep::Kind;
         switch (s.kind) {
             case K::Wait:
-                if (!v.is_number() || v.get<double>() < 0)
-                    fail(file, s, "\"wait\" takes seconds >= 0");
-                s.seconds = v.get<double>();
+                if (!seconds(v, s.seconds))
+                    fail(file, s, "\"wait\" takes seconds >= 0" + kUpToADay);
                 break;
             case K::WaitFrames:
-                if (!v.is_number_integer() || v.get<int>() < 0)
-                    fail(file, s, "\"waitFrames\" takes a count >= 0");
-                s.frames = v.get<int>();
+                if (!integerIn(v, s.frames) || s.frames < 0 || s.frames > kMaxFrames)
+                    fail(file, s,
+                         "\"waitFrames\" takes a count from 0 to " + std::to_string(kMaxFrames) +
+                             " (a day)");
                 break;
             case K::WaitScene:
             case K::WaitActive:
@@ -189,10 +207,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
                         file, s,
                         "\"drag\" takes { \"path\": [point, point, ...] } with two points or more");
                 for (auto& p : v["path"]) s.points.push_back(parsePoint(file, s, p));
-                if (!j.contains("duration") || !j["duration"].is_number() ||
-                    j["duration"].get<double>() < 0)
-                    fail(file, s, "\"drag\" needs \"duration\" in seconds");
-                s.seconds = j["duration"].get<double>();
+                if (!j.contains("duration") || !seconds(j["duration"], s.seconds))
+                    fail(file, s, "\"drag\" needs \"duration\" in seconds >= 0" + kUpToADay);
                 break;
             }
         }

@@ -1,9 +1,11 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/error.h"
+#include "engine/core/json_read.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -14,6 +16,9 @@ namespace eng {
 using nlohmann::json;
 
 namespace {
+
+// The largest texture side the renderer is asked for.
+constexpr int kMaxPageSize = 16384;
 
 int nextPow2(int v) {
     int p = 1;
@@ -51,20 +56,23 @@ std::vector<int> packPage(std::span<const PackSize> sizes, const std::vector<int
     throw DataError(file, path, what);
 }
 
+// A number above 0 that a float holds.
+bool positiveNumber(const json& j) {
+    return j.is_number() && j.get<double>() > 0 && std::isfinite(j.get<float>());
+}
+
+bool finiteNumber(const json& j) {
+    return j.is_number() && std::isfinite(j.get<float>());
+}
+
 Vec2 readVec2(const json& j, const std::string& file, const std::string& path) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+    if (!j.is_array() || j.size() != 2 || !finiteNumber(j[0]) || !finiteNumber(j[1]))
         fail(file, path, "an array of two numbers");
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
 json readFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) fail(file, "", "a JSON file (the file cannot be opened)");
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        fail(file, "", std::string("valid JSON (") + e.what() + ")");
-    }
+    return readJsonFile(file, file, "a JSON file");
 }
 
 const json& member(const json& j, const char* key, const std::string& file, const std::string& path,
@@ -146,8 +154,7 @@ SpriteManifest parseSpriteManifest(const json& j, const std::string& file) {
     if (!j.is_object()) fail(file, "", "an object with \"sprites\"");
     SpriteManifest m;
     if (auto it = j.find("rasterScale"); it != j.end()) {
-        if (!it->is_number() || it->get<float>() <= 0)
-            fail(file, "/rasterScale", "a number above 0");
+        if (!positiveNumber(*it)) fail(file, "/rasterScale", "a number above 0");
         m.rasterScale = it->get<float>();
     }
     if (auto it = j.find("defaultAtlas"); it != j.end()) {
@@ -175,12 +182,10 @@ SpriteManifest parseSpriteManifest(const json& j, const std::string& file) {
             } else if (k == "pivot") {
                 src.pivot = readVec2(*f, file, path + "/pivot");
             } else if (k == "pixelsPerUnit") {
-                if (!f->is_number() || f->get<float>() <= 0)
-                    fail(file, path + "/pixelsPerUnit", "a number above 0");
+                if (!positiveNumber(*f)) fail(file, path + "/pixelsPerUnit", "a number above 0");
                 src.pixelsPerUnit = f->get<float>();
             } else if (k == "rasterScale") {
-                if (!f->is_number() || f->get<float>() <= 0)
-                    fail(file, path + "/rasterScale", "a number above 0");
+                if (!positiveNumber(*f)) fail(file, path + "/rasterScale", "a number above 0");
                 src.rasterScale = f->get<float>();
             } else {
                 fail(file, path + "/" + k,
@@ -212,14 +217,17 @@ AtlasIndex parseAtlasIndex(const json& j, const std::string& file) {
         const json& f = member(p, "file", file, path, "a PNG file name");
         if (!f.is_string()) fail(file, path + "/file", "a PNG file name");
         page.file = f.get<std::string>();
+        // A page is a picture beside the index: "", "." or a NUL byte would name a folder.
+        if (page.file.empty() || page.file == "." || page.file == ".." ||
+            page.file.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+            fail(file, path + "/file", "a PNG file name beside the index");
         const json& w = member(p, "width", file, path, "a width in pixels");
         const json& h = member(p, "height", file, path, "a height in pixels");
-        if (!w.is_number_integer() || w.get<int>() <= 0)
-            fail(file, path + "/width", "a width in pixels");
-        if (!h.is_number_integer() || h.get<int>() <= 0)
-            fail(file, path + "/height", "a height in pixels");
-        page.width = w.get<int>();
-        page.height = h.get<int>();
+        if (!integerIn(w, page.width) || page.width <= 0 || page.width > kMaxPageSize)
+            fail(file, path + "/width", "a width in pixels, 1 to " + std::to_string(kMaxPageSize));
+        if (!integerIn(h, page.height) || page.height <= 0 || page.height > kMaxPageSize)
+            fail(file, path + "/height",
+                 "a height in pixels, 1 to " + std::to_string(kMaxPageSize));
         idx.pages.push_back(page);
     }
     const json& sprites = member(j, "sprites", file, "", "an object of sprites by name");
@@ -231,25 +239,21 @@ AtlasIndex parseAtlasIndex(const json& j, const std::string& file) {
         AtlasSprite sp;
         sp.name = it.key();
         const json& pg = member(s, "page", file, path, "a page number");
-        if (!pg.is_number_integer() || pg.get<int>() < 0 || pg.get<int>() >= int(idx.pages.size()))
+        if (!integerIn(pg, sp.page) || sp.page < 0 || sp.page >= int(idx.pages.size()))
             fail(file, path + "/page", "a page number below " + std::to_string(idx.pages.size()));
-        sp.page = pg.get<int>();
         const json& r = member(s, "rect", file, path, "[x, y, w, h] in page pixels");
-        if (!r.is_array() || r.size() != 4 ||
-            !std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number_integer(); }))
+        if (!r.is_array() || r.size() != 4 || !integerIn(r[0], sp.x) || !integerIn(r[1], sp.y) ||
+            !integerIn(r[2], sp.w) || !integerIn(r[3], sp.h))
             fail(file, path + "/rect", "[x, y, w, h] in page pixels");
-        sp.x = r[0].get<int>();
-        sp.y = r[1].get<int>();
-        sp.w = r[2].get<int>();
-        sp.h = r[3].get<int>();
         const auto& pageInfo = idx.pages[sp.page];
-        if (sp.x < 0 || sp.y < 0 || sp.w <= 0 || sp.h <= 0 || sp.x + sp.w > pageInfo.width ||
-            sp.y + sp.h > pageInfo.height)
+        // Each part is checked against the page before the sums, which then cannot overflow.
+        if (sp.x < 0 || sp.y < 0 || sp.w <= 0 || sp.h <= 0 || sp.x > pageInfo.width ||
+            sp.y > pageInfo.height || sp.w > pageInfo.width || sp.h > pageInfo.height ||
+            sp.x + sp.w > pageInfo.width || sp.y + sp.h > pageInfo.height)
             fail(file, path + "/rect", "a rectangle inside its page");
         if (auto p = s.find("pivot"); p != s.end()) sp.pivot = readVec2(*p, file, path + "/pivot");
         if (auto p = s.find("pixelsPerUnit"); p != s.end()) {
-            if (!p->is_number() || p->get<float>() <= 0)
-                fail(file, path + "/pixelsPerUnit", "a number above 0");
+            if (!positiveNumber(*p)) fail(file, path + "/pixelsPerUnit", "a number above 0");
             sp.pixelsPerUnit = p->get<float>();
         }
         idx.sprites.push_back(std::move(sp));

@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "engine/core/error.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+// No picture of the game is larger; a corrupt header is refused before any allocation.
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -25,8 +28,11 @@ Bitmap decodeBitmap(const uint8_t* data, size_t size, const std::string& nameFor
     int w = 0, h = 0, channels = 0;
     uint8_t* px = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
     if (!px) {
-        throw DataError(nameForErrors, "",
-                        std::string("a PNG picture (") + stbi_failure_reason() + ")");
+        // The decoder does not always say why.
+        const char* why = stbi_failure_reason();
+        throw DataError(
+            nameForErrors, "",
+            std::string("a PNG picture (") + (why ? why : "it cannot be decoded") + ")");
     }
     Bitmap img(w, h);
     std::memcpy(img.pixels.data(), px, img.pixels.size());
@@ -35,11 +41,8 @@ Bitmap decodeBitmap(const uint8_t* data, size_t size, const std::string& nameFor
 }
 
 Bitmap loadBitmap(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file, "", "a PNG picture (the file cannot be opened)");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return decodeBitmap(bytes.data(), bytes.size(), file);
+    std::string bytes = readFileBytes(file, file, "a PNG picture");
+    return decodeBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file);
 }
 
 bool writePng(const std::string& file, const Bitmap& image) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/error.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/camera.h"
@@ -33,16 +34,9 @@ namespace {
 std::vector<std::string> atlasList(const std::string& dir) {
     namespace fs = std::filesystem;
     std::string list = (fs::path(dir) / "atlases" / "atlases.json").string();
-    std::ifstream in(list);
-    if (!in)
-        throw DataError(list, "",
-                        "the list of atlases (the file cannot be opened; was the art built?)");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw DataError(list, "", std::string("valid JSON (") + e.what() + ")");
-    }
+    if (!fs::exists(list))
+        throw DataError(list, "", "the list of atlases (the file is missing; was the art built?)");
+    Json j = readJsonFile(list, list);
     if (!j.is_object() || !j.contains("atlases") || !j["atlases"].is_array())
         throw DataError(list, "/atlases", "an array of atlas index file names");
     std::vector<std::string> out;

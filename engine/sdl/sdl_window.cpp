@@ -10,8 +10,15 @@
 namespace eng {
 
 namespace {
-const char* kHint = "run with --headless (add --screenshot T:FILE for pictures without a display)";
+// What to do next. Offscreen windows serve headless screenshots, so advising --headless
+// there would send the player round in a circle: say what failed instead.
+std::string hint(const WindowOptions& o) {
+    if (o.offscreen)
+        return "headless screenshots need OpenGL ES 2 without a display (SDL's offscreen video "
+               "driver over EGL); run without --screenshot, or where that driver works";
+    return "run with --headless (add --screenshot T:FILE for pictures without a display)";
 }
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -21,7 +28,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Joysticks and haptics are never initialised: probing them can stall start-up.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a display (") + SDL_GetError() + "); " + kHint;
+        error = std::string(o.offscreen ? "cannot start offscreen video ("
+                                        : "cannot open a display (") +
+                SDL_GetError() + "); " + hint(o);
         return nullptr;
     }
     // Without a display SDL falls back on drivers that show nothing; a window nobody can
@@ -31,7 +40,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     if (!o.offscreen && !std::getenv("SDL_VIDEODRIVER") &&
         (name == "offscreen" || name == "dummy" || name.empty())) {
         error = "cannot open a display (no X11 or Wayland display answered; SDL video driver \"" +
-                name + "\"); " + kHint;
+                name + "\"); " + hint(o);
         SDL_Quit();
         return nullptr;
     }
@@ -53,13 +62,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);
     if (!w->window_) {
-        error = std::string("cannot create a window (") + SDL_GetError() + "); " + kHint;
+        error = std::string(o.offscreen ? "cannot create an offscreen window ("
+                                        : "cannot create a window (") +
+                SDL_GetError() + "); " + hint(o);
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("the display refused an OpenGL ES 2 context with 8 stencil bits (") +
-                SDL_GetError() + "); " + kHint;
+                SDL_GetError() + "); " + hint(o);
         return nullptr;
     }
     if (o.vsync && !o.offscreen)

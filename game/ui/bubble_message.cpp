@@ -39,7 +39,8 @@ std::optional<BubbleMessage> findVoiceLine(eng::AssetStore& store, std::string_v
     try {
         table = store.load<VoiceLineTable>(kVoiceLineIndexPath);
     } catch (const eng::DataError& e) {
-        why = e.path().empty() && e.file() == kVoiceLineIndexPath
+        why = e.path().empty() && e.file() == kVoiceLineIndexPath &&
+                      e.expected() == "an existing content file"
                   ? std::string("the voice line index ") + kVoiceLineIndexPath +
                         " is missing (build the content)"
                   : std::string(e.what());

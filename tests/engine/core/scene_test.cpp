@@ -126,9 +126,11 @@ TEST(SceneFiles, AsyncLoadWithHeldActivationAndUnload) {
 TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
     struct Case {
         const char* file;
-        const char* path;
+        std::string path;
         const char* expected;
     };
+    std::string deep = "/objects/0";
+    for (int i = 0; i < 64; ++i) deep += "/children/0";
     const Case cases[] = {
         {"bad/not_json.json", "/", "valid JSON"},
         {"bad/wrong_type.json", "/objects/0/components/0/speed", "a number"},
@@ -144,6 +146,12 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
         {"bad/bad_asset.json", "/objects/0/components/0/recipe/duration", "a number"},
         {"bad/missing_asset.json", "/objects/0/components/0/more/0",
          "an existing asset file, not \"assets/none.json\""},
+        {"bad/huge_number.json", "/",
+         "valid JSON (at line 2, column 47: number overflow parsing '1e999'"},
+        {"bad/int_overflow.json", "/objects/0/components/0/value",
+         "an integer from -2147483648 to 2147483647"},
+        {"bad/layer_overflow.json", "/objects/0/layer", "a layer number 0 to 31"},
+        {"bad/deep_children.json", deep, "objects nested at most 64 deep"},
     };
     EngineFixture f;
     for (const Case& c : cases) {
@@ -155,10 +163,20 @@ TEST(SceneFiles, DataErrorsNameFilePathAndExpectationAndLoadNothing) {
         } catch (const eng::DataError& e) {
             std::string what = e.what();
             EXPECT_EQ(e.file(), c.file);
-            EXPECT_NE(what.find(std::string(c.file) + ": " + c.path), std::string::npos) << what;
+            EXPECT_NE(what.find(std::string(c.file) + ": " + c.path + ": "), std::string::npos)
+                << what;
             EXPECT_NE(what.find(c.expected), std::string::npos) << what;
         }
         EXPECT_EQ(eng::ObjectTable::liveCount(), before);  // nothing half-built is left
+    }
+    // A template that places itself is refused where it does, not at the stack's end.
+    try {
+        eng::SceneLoader(f.engine, "bad/places_loop.json").loadSceneFile();
+        ADD_FAILURE() << "no error";
+    } catch (const eng::DataError& e) {
+        EXPECT_EQ(e.file(), "bad/loop_template.json");
+        EXPECT_EQ(e.path(), "/children/0/template");
+        EXPECT_EQ(e.expected(), "a template that does not place itself (bad/loop_template.json)");
     }
     // Through the scene manager: logged, the scene is not opened, the game goes on.
     test::LogCapture log(eng::LogLevel::Error);

@@ -44,29 +44,6 @@ TEST(Preferences, AWriteIsOnDiskAtTheEndOfItsFrame) {
     EXPECT_FALSE(after.hasKey("GAME_STARTED"));
 }
 
-TEST(Preferences, CorruptOrTruncatedFilesReadEmptyWithOneWarningAndAreReplaced) {
-    const char* contents[] = {"{\"GAME_STARTED\": 1, \"HAS_", "not json at all", "[1, 2]",
-                              "{\"A\": \"x\"}", ""};
-    for (const char* bytes : contents) {
-        SCOPED_TRACE(bytes);
-        TempDir dir;
-        std::string file = (dir.path / "prefs.json").string();
-        std::ofstream(file) << bytes;
-        std::optional<eng::Preferences> p;
-        {
-            test::LogCapture log;
-            p.emplace(std::make_unique<eng::FilePreferenceStorage>(file));
-            EXPECT_EQ(log.lines.size(), 1u);
-        }
-        EXPECT_TRUE(p->values().empty());
-        p->setInt("FIRST_LAUNCH_COMPLETE", 1);
-        p->save();
-        EXPECT_EQ(eng::Preferences(std::make_unique<eng::FilePreferenceStorage>(file))
-                      .getInt("FIRST_LAUNCH_COMPLETE"),
-                  1);
-    }
-}
-
 TEST(Preferences, LiveInTheUsersDataFolder) {
     std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);

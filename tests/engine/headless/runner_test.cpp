@@ -101,6 +101,20 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
          "\"pointer\" is a finger id"},
         {"{ \"steps\": [ { \"wait\": 1 }, ] }", "not valid JSON (at line 1"},
         {"[1, 2]", "a script is { \"steps\": [ ... ] }"},
+        // Endless waits and numbers beyond their type are refused, not played.
+        {"{ \"steps\": [ { \"wait\": 1.7e308 } ] }",
+         "\"wait\" takes seconds >= 0 and at most 86400"},
+        {"{ \"steps\": [ { \"wait\": 1e999 } ] }",
+         "not valid JSON (at line 1, column 24: number overflow"},
+        {"{ \"steps\": [ { \"waitActive\": \"A\", \"timeout\": 1e300 } ] }",
+         "\"timeout\" is seconds > 0 and at most"},
+        {"{ \"steps\": [ { \"waitFrames\": 4294967297 } ] }",
+         "\"waitFrames\" takes a count from 0 to"},
+        {"{ \"steps\": [ { \"drag\": { \"path\": [[0,0],[1,1]] }, \"duration\": 9.2e18 } ] }",
+         "\"drag\" needs \"duration\" in seconds >= 0 and at most 86400"},
+        {"{ \"steps\": [ { \"tap\": [1, 2], \"pointer\": 4294967296 } ] }",
+         "\"pointer\" is a finger id"},
+        {"{ \"steps\": [ { \"tap\": [1e300, 2] } ] }", "a point is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

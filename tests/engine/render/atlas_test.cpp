@@ -160,3 +160,65 @@ TEST(SpriteLibrary, MissingOrBrokenPagesAreDataErrorsNamingTheFile) {
     ASSERT_NE(ph, nullptr);
     EXPECT_TRUE(ph->placeholder);
 }
+
+TEST(AtlasIndex, PageNamesThatAreNoFileBesideTheIndexAndNumbersBeyondTheirTypeAreDataErrors) {
+    AtlasIndex idx;
+    idx.pages.push_back({"k_0.png", 64, 32});
+    idx.sprites.push_back({"carrot", 0, 2, 3, 10, 20, {0.5f, 0.25f}, 200});
+    const std::pair<std::function<void(json&)>, const char*> cases[] = {
+        {[](json& j) { j["pages"][0]["file"] = ""; }, "/pages/0/file"},
+        {[](json& j) { j["pages"][0]["file"] = "."; }, "/pages/0/file"},
+        {[](json& j) { j["pages"][0]["file"] = ".."; }, "/pages/0/file"},
+        {[](json& j) { j["pages"][0]["file"] = "../k_0.png"; }, "/pages/0/file"},
+        {[](json& j) { j["pages"][0]["file"] = std::string("k_0.png\0.x", 10); }, "/pages/0/file"},
+        {[](json& j) { j["pages"][0]["width"] = 4294967360ll; }, "/pages/0/width"},  // wraps to 64
+        {[](json& j) { j["sprites"]["carrot"]["page"] = 4294967296ll; }, "/sprites/carrot/page"},
+        {[](json& j) {
+             j["sprites"]["carrot"]["rect"] = {2, 3, 2147483647, 20};
+         },
+         "/sprites/carrot/rect"},
+        {[](json& j) { j["sprites"]["carrot"]["pixelsPerUnit"] = 1e300; },
+         "/sprites/carrot/pixelsPerUnit"},
+        {[](json& j) {
+             j["sprites"]["carrot"]["pivot"] = {1e300, 0};
+         },
+         "/sprites/carrot/pivot"},
+    };
+    for (const auto& [change, path] : cases) {
+        SCOPED_TRACE(path);
+        json bad = atlasIndexToJson(idx);
+        change(bad);
+        EXPECT_EQ(dataErrorPath([&] { parseAtlasIndex(bad, "k.json"); }), path);
+    }
+}
+
+TEST(SpriteLibrary, AFolderOrACorruptPictureIsADataErrorNeverACrash) {
+    namespace fs = std::filesystem;
+    fs::path dir = ::test::uniqueTempPath("kc_atlas_corrupt");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.png");
+    EXPECT_EQ(dataErrorPath([&] { (void)loadBitmap((dir / "folder.png").string()); }), "");
+    // Cut and flipped copies of a built page: every one decodes or is a DataError.
+    std::string page = RenderSystem::builtContentDir() + "/atlases/cursors_0.png";
+    std::ifstream in(page, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100u);
+    int errors = 0;
+    auto tryDecode = [&](const std::vector<uint8_t>& b, size_t n) {
+        try {
+            (void)decodeBitmap(b.data(), n, "page.png");
+        } catch (const DataError& e) {
+            ++errors;
+            EXPECT_EQ(e.file(), "page.png");
+        }
+    };
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 8) tryDecode(bytes, cut);
+    for (size_t at = 0; at < bytes.size(); at += 1 + bytes.size() / 200) {
+        auto flipped = bytes;
+        flipped[at] ^= 0xff;
+        tryDecode(flipped, flipped.size());
+    }
+    EXPECT_GT(errors, 50);
+    fs::remove_all(dir);
+}

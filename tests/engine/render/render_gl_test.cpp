@@ -247,3 +247,17 @@ TEST(RenderGolden, DemoSceneMatchesItsPictures) {
         EXPECT_LT(differingShare(got, want, 24), 0.01) << s.golden << " differs; see " << out;
     }
 }
+
+TEST(RenderGl, RefusedOffscreenGraphicsSayWhatFailedNotToRunHeadless) {
+    // No EGL library: the offscreen window of headless screenshots cannot be made.
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
+    WindowOptions o;
+    o.width = 64, o.height = 64, o.offscreen = true;
+    std::string error;
+    auto window = SdlWindow::open(o, error);
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    ASSERT_EQ(window, nullptr);
+    EXPECT_NE(error.find("offscreen"), std::string::npos) << error;
+    EXPECT_NE(error.find("run without --screenshot"), std::string::npos) << error;
+    EXPECT_EQ(error.find("run with --headless"), std::string::npos) << error;
+}

@@ -3,10 +3,14 @@
 // clip) with their errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/engine.h"
 #include "engine/core/load_context.h"
 #include "game/ui/bubble_messages.h"
 #include "tests/game/ui/bubble_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using kc::BubbleButtonData;
 using kc::BubbleClearMode;
@@ -217,4 +221,25 @@ TEST(BubbleMessageFromData, WithoutTheBuiltVoiceLinesAVoiceIsADataError) {
         EXPECT_NE(err.expected().find("voice/voice_lines.json is missing"), std::string::npos)
             << err.what();
     }
+}
+
+TEST(BubbleMessageFromData, ABrokenVoiceLineIndexIsNamedForWhatItIsNotMissing) {
+    auto dir = ::test::uniqueTempPath("kc-voice");
+    std::filesystem::create_directories(dir / "voice");
+    std::ofstream(dir / "voice" / "voice_lines.json") << R"({"voiceLines": [{"id": "well_done", )";
+    eng::Engine e;
+    e.assets.setRoots({dir});
+    eng::LoadContext ctx("scenes/x.json", &e.assets);
+    BubbleMessage m;
+    try {
+        eng::FieldTraits<BubbleMessage>::load(eng::Json::parse(R"({"voice": "well_done"})"), m, ctx,
+                                              "/m");
+        ADD_FAILURE() << "no error";
+    } catch (const eng::DataError& err) {
+        EXPECT_EQ(err.expected().find("is missing"), std::string::npos) << err.what();
+        EXPECT_NE(err.expected().find("voice_lines.json: /: valid JSON (at line 1"),
+                  std::string::npos)
+            << err.what();
+    }
+    std::filesystem::remove_all(dir);
 }
