@@ -1,20 +1,21 @@
-// An engine with its audio service, an empty main scene and the audio system set up; clips and
-// definitions made in code; the trace collected in memory. Frames have a fixed length and the
-// random numbers a fixed seed, so every run is the same.
+// The runtime without art (its audio service on the silent output), an empty main scene and the
+// audio system set up; clips and definitions made in code; the trace collected in memory.
+// Frames have a fixed length and the random numbers a fixed seed, so every run is the same.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "audio/audio_system.h"
 #include "audio/sound_instance_utils.h"
-#include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -24,26 +25,32 @@ struct TraceEvent {
     eng::Json fields;
 };
 
+/// The audio library's types (and the input library's beneath it) and these tests' own;
+/// `beforeMainScene` runs where the game sets the audio library up.
+struct AudioLibModule : eng::RuntimeModule {
+    std::function<void()> beforeMainScene = [] { kc::audio::AudioSystem::Init(); };
+    void registerTypes(eng::TypeRegistry& registry) override;
+    void start(eng::Engine&) override { beforeMainScene(); }
+    void stop(eng::Engine&) override { kc::audio::AudioSystem::Shutdown(); }
+};
+
 class AudioLibTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
-    // The service outlives the engine: the engine's scenes release their sources into it.
-    eng::AudioService service;
-    eng::Engine engine;
     std::filesystem::path dir = uniqueTempPath("kc_audiolib");
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& engine;  // the runtime's
     std::vector<TraceEvent> trace;
     std::vector<std::string> warnings;
     int logSink = 0;
     eng::GameObject* owner = nullptr;
 
+    AudioLibTest() : runtime(makeRuntime(this)), engine(runtime->engine()) {}
+
     void SetUp() override {
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "main.json") << R"({ "objects": [] })";
-        engine.addSystem(&service);
-        engine.assets.setRoots({dir, KC_AUDIO_CONTENT_DIR, KC_SOURCE_CONTENT_DIR});
-        engine.scenes.setBuildList({"main.json"});
-        engine.random.setSeed(7);
         engine.traceSink = [this](std::string_view ev, eng::Json f) {
             trace.push_back({std::string(ev), std::move(f)});
         };
@@ -51,14 +58,11 @@ protected:
         logSink = eng::addLogSink([this](eng::LogLevel level, std::string_view text) {
             if (level != eng::LogLevel::Message) warnings.emplace_back(text);
         });
-        beforeMainScene();
-        ASSERT_TRUE(engine.scenes.loadMainScene());
+        ASSERT_TRUE(runtime->start()) << runtime->error();
         owner = engine.createObject("Owner");
     }
     void TearDown() override {
-        kc::audio::AudioSystem::Shutdown();
-        engine.scenes.unloadAll();
-        engine.removeSystem(&service);
+        runtime.reset();
         eng::removeLogSink(logSink);
         eng::setLogToStderr(true);
         std::filesystem::remove_all(dir);
@@ -66,9 +70,23 @@ protected:
     /// Runs before the main scene opens, as the application's start-up does.
     virtual void beforeMainScene() { kc::audio::AudioSystem::Init(); }
 
-    void frame(float dt = kFrame) { engine.frame(dt); }
+    void frame(float dt = kFrame) { runtime->frame(dt); }
     void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i) runtime->frame(dt);
+    }
+
+    /// The module calls back into the fixture, so that a test can move the set-up.
+    static std::unique_ptr<eng::Runtime> makeRuntime(AudioLibTest* self) {
+        eng::RuntimeOptions o;
+        o.contentRoots = {self->dir.string(), KC_AUDIO_CONTENT_DIR, KC_SOURCE_CONTENT_DIR};
+        o.scenes = {"main.json"};
+        o.persistPreferences = false;
+        o.seed = 7;
+        o.loadArt = false;
+        auto module = std::make_unique<AudioLibModule>();
+        module->beforeMainScene = [self] { self->beforeMainScene(); };
+        o.game = std::move(module);
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
 
     kc::audio::AudioSystemState& state() { return *kc::audio::AudioSystem::state; }

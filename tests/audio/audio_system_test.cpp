@@ -149,12 +149,6 @@ TEST_F(AudioSystemTest, PoolHandsOutUnderItsOwnContainerLastReturnedFirst) {
     (void)b;
 }
 
-// The audio library alone on the runtime, set up as the game sets it up.
-struct AudioOnly : eng::RuntimeModule {
-    void start(eng::Engine&) override { kc::audio::AudioSystem::Init(); }
-    void stop(eng::Engine&) override { kc::audio::AudioSystem::Shutdown(); }
-};
-
 // The whole start-up as the application does it: Init, then the runner opens the main scene,
 // whose components play from the moment they wake.
 TEST(AudioSystemRun, HeadlessTraceReadsLikeAStory) {
@@ -165,7 +159,7 @@ TEST(AudioSystemRun, HeadlessTraceReadsLikeAStory) {
         settings.contentRoots = {KC_TEST_DATA, KC_AUDIO_CONTENT_DIR, KC_SOURCE_CONTENT_DIR};
         settings.prefsPath = uniqueTempPath("kc_audiolib_prefs").string();
         settings.loadArt = false;
-        settings.game = std::make_unique<AudioOnly>();
+        settings.game = std::make_unique<AudioLibModule>();  // set up as the game sets it up
         eng::RunOptions o;
         o.tracePath = tracePath.string();
         o.seconds = 2.5;

@@ -1,5 +1,6 @@
 // A scene with a camera, the input manager and boxes that log the pointer events they get,
-// driven frame by frame with scripted touches and the mouse.
+// driven frame by frame with scripted touches and the mouse, on the runtime. Its art stays on:
+// the render system lays the interface out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "input/pointer_events.h"
 #include "input/touch_input_manager.h"
 
@@ -72,20 +72,29 @@ inline const eng::Vec2 kA = px(-3, 0), kG = px(3, 0), kC = px(0, 3), kEmpty = px
                        kRedirected = px(-3, -3.5f), kDeadEnd = px(3, -3.5f);
 inline const eng::Vec2 kUIButton{470, 410}, kUIPicture{880, 410};  // over corners of A and G
 
+/// The input library's types and these tests' receivers.
+struct InputTestModule : eng::RuntimeModule {
+    void registerTypes(eng::TypeRegistry& registry) override;
+};
+
 class InputTest : public ::testing::Test {
 protected:
-    eng::Engine engine;
-    eng::PhysicsWorld physics{engine};
-    eng::RenderSystem render;  // lays the interface out; no pictures needed
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& engine;
 
-    InputTest() {
-        engine.addSystem(&render);
-        engine.assets.setRoots({KC_TEST_DATA});
-        engine.scenes.setBuildList({"main.json", "pointers.json"});
-        engine.scenes.loadMainScene();
+    InputTest() : runtime(makeRuntime()), engine(runtime->engine()) {
+        EXPECT_TRUE(runtime->start()) << runtime->error();
         engine.scenes.setActiveScene(engine.scenes.loadSceneNow("pointers.json"));
         frame();  // the manager wakes, starts and makes its pool
         pointerLog().clear();
+    }
+    static std::unique_ptr<eng::Runtime> makeRuntime() {
+        eng::RuntimeOptions o;
+        o.contentRoots = {KC_TEST_DATA};
+        o.scenes = {"main.json", "pointers.json"};
+        o.persistPreferences = false;
+        o.game = std::make_unique<InputTestModule>();
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
     kc::TouchInputManager& manager() { return *kc::TouchInputManager::instance; }
     eng::GameObject* obj(const char* n) { return engine.find(n); }
@@ -93,9 +102,12 @@ protected:
     /// One frame; `input` runs first with the frame's input.
     template <class F>
     void frame(F&& input) {
-        engine.input.beginFrame();
-        input(engine.input);
-        engine.frame(1.0f / 60);
+        runtime->setInputSource([&](eng::Engine& e, double) {
+            input(e.input);
+            return true;
+        });
+        runtime->frame(1.0 / 60);
+        runtime->setInputSource(nullptr);
     }
     void frame() {
         frame([](eng::Input&) {});

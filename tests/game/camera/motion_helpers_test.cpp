@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "game/camera/implicit_spring.h"
 #include "game/camera/math_utils.h"
+#include "tests/game/game_test_module.h"
 
 namespace S = kc::ImplicitSpring;
 
@@ -64,10 +65,9 @@ TEST(MathUtils, LineParameterAndInverseLerp) {
 }
 
 TEST(TransformExtensions, TaggedDescendantsComeBeforeTheirParent) {
-    eng::Engine e;
-    e.assets.setRoots({KC_TEST_DATA});
-    e.scenes.setBuildList({"flow/main.json"});
-    e.scenes.loadMainScene();
+    eng::Runtime rt(test::gameTestOptions({KC_TEST_DATA}, {"flow/main.json"}));
+    ASSERT_TRUE(rt.start()) << rt.error();
+    eng::Engine& e = rt.engine();
     auto* root = e.createObject("Root");
     auto* a = e.createObject("A", root);
     auto* b = e.createObject("B", a);

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/flow/game_scene_manager.h"
 #include "game/ui/bubble_messages.h"
+#include "tests/game/game_test_module.h"
 
 using kc::GameScene;
 using kc::GameSceneManager;
@@ -20,13 +21,15 @@ public:
     void update() override { GameSceneManager::instance->LoadScene(scene); }
 };
 struct Flow {
-    eng::Engine e;
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& e;
     std::vector<std::string> events;
-    explicit Flow(std::vector<std::string> extraOpen = {}) {
-        e.assets.setRoots({std::string(KC_TEST_DATA) + "/flow"});
-        e.scenes.setBuildList(
-            {"main.json", "first.json", "second.json", "third.json", "asker.json"});
-        e.scenes.loadMainScene();
+    explicit Flow(std::vector<std::string> extraOpen = {})
+        : runtime(std::make_unique<eng::Runtime>(test::gameTestOptions(
+              {std::string(KC_TEST_DATA) + "/flow"},
+              {"main.json", "first.json", "second.json", "third.json", "asker.json"}))),
+          e(runtime->engine()) {
+        EXPECT_TRUE(runtime->start()) << runtime->error();
         for (auto& s : extraOpen) e.scenes.loadSceneNow(s);
         e.scenes.onSceneEvent = [this](const char* ev, const std::string& s) {
             if (std::string(ev) != "activated") events.push_back(std::string(ev) + " " + s);
@@ -34,7 +37,7 @@ struct Flow {
     }
     GameSceneManager& m() { return *GameSceneManager::instance; }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) e.frame(1.0f / 60);
+        for (int i = 0; i < n; ++i) runtime->frame(1.0 / 60);
     }
     std::string active() { return e.scenes.activeScene()->name(); }
 };

@@ -45,7 +45,8 @@ TEST(GameStateClock, ALengthOfZeroOrLessIsADataErrorNamingTheField) {
         test::LogCapture log;
         test::StepWorld w(bad);
         EXPECT_EQ(log.count("/maxTime: a number of seconds above 0"), 1u) << bad;
-        EXPECT_FALSE(kc::GameState::instance);  // the scene holding it refused to load
+        EXPECT_FALSE(w.started);  // the main scene holding it refused to load
+        EXPECT_FALSE(kc::GameState::instance);
     }
 }
 

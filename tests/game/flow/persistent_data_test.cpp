@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/flow/persistent_data.h"
+#include "tests/game/game_test_module.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,12 +15,16 @@ namespace fs = std::filesystem;
 
 namespace {
 struct GameRun {
-    eng::Engine e;
-    explicit GameRun(const fs::path& prefs) {
-        e.prefs.setStorage(std::make_unique<eng::FilePreferenceStorage>(prefs.string()));
-        e.assets.setRoots({KC_TEST_DATA});
-        e.scenes.setBuildList({"flow/main.json"});
-        e.scenes.loadMainScene();
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& e;
+    explicit GameRun(const fs::path& prefs) : runtime(make(prefs)), e(runtime->engine()) {
+        EXPECT_TRUE(runtime->start()) << runtime->error();
+    }
+    static std::unique_ptr<eng::Runtime> make(const fs::path& prefs) {
+        eng::RuntimeOptions o = test::gameTestOptions({KC_TEST_DATA}, {"flow/main.json"});
+        o.persistPreferences = true;
+        o.prefsPath = prefs.string();
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
 };
 fs::path tempPrefs() {
@@ -38,7 +43,7 @@ TEST(PersistentData, FlagsSurviveARestartAndResetAllClearsThem) {
         EXPECT_FALSE(PersistentData::HasDonated());
         run.e.createObject("Saver")->addComponent<kc::SaveFirstLaunchComplete>();
         PersistentData::GameWasStarted(true);
-        run.e.frame(1.0f / 60);
+        run.runtime->frame(1.0 / 60);
     }
     {
         GameRun run(file);

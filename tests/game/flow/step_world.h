@@ -1,7 +1,7 @@
 // A main scene with the scene manager and the game state over the sample recipe, and step
 // scenes written to this test's own folder: each holds a step state with its doorbell
 // spawner (inactive, with the game's ring template), the congratulating hands on a 2 s
-// timeline and one stand-in dragon.
+// timeline and one stand-in dragon. It runs on the game's runtime without art.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "engine/anim/animation_system.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "game/characters/dring_spawner.h"
 #include "game/flow/game_scene_manager.h"
 #include "game/flow/game_state.h"
 #include "game/flow/step_state.h"
+#include "tests/game/game_test_module.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -34,11 +34,14 @@ struct StepWorld {
     static constexpr float kFrame = 1.0f / 64;  // exact in binary
 
     std::filesystem::path dir = uniqueTempPath("step-world");
-    eng::Engine e;
-    eng::AnimationSystem animation{e};
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& e;
+    /// False when the main scene refused to load (bad game data).
+    bool started = false;
 
     explicit StepWorld(float maxTime = 100,
-                       const std::string& recipe = "recipes/kitchen_recipe.json") {
+                       const std::string& recipe = "recipes/kitchen_recipe.json")
+        : runtime(makeRuntime(dir)), e(runtime->engine()) {
         FireCounter::fired = 0;
         std::filesystem::create_directories(dir);
         write("main.json", R"({ "objects": [
@@ -51,17 +54,20 @@ struct StepWorld {
             write(std::string(s) + ".json", stepScene(std::string(s) == "step_roll"));
         for (const char* s : {"end_door", "timer", "resultat_banane", "resultat_roll"})
             write(std::string(s) + ".json", R"({ "objects": [] })");
-        e.assets.setRoots({dir, KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT});
-        e.scenes.setBuildList({"main.json", "end_door.json", "timer.json", "resultat_banane.json",
-                               "resultat_roll.json", "step_carotte_peel.json",
-                               "step_carotte_rape.json", "step_roll.json", "step_nowhere.json"});
-        e.scenes.loadMainScene();
+        started = runtime->start();
     }
     ~StepWorld() {
-        e.scenes.unloadAll();
-        e.processDestroyQueue();
+        runtime.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+
+    static std::unique_ptr<eng::Runtime> makeRuntime(const std::filesystem::path& dir) {
+        return std::make_unique<eng::Runtime>(
+            gameTestOptions({dir.string(), KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT},
+                            {"main.json", "end_door.json", "timer.json", "resultat_banane.json",
+                             "resultat_roll.json", "step_carotte_peel.json",
+                             "step_carotte_rape.json", "step_roll.json", "step_nowhere.json"}));
     }
 
     static std::string stepScene(bool last) {
@@ -88,7 +94,7 @@ struct StepWorld {
         frames(1);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) e.frame(kFrame);
+        for (int i = 0; i < n; ++i) runtime->frame(kFrame);
     }
     /// Runs frames until the step scene is gone, up to `limit`; the scene then open.
     std::string runToNextScene(int limit = 64 * 60) {

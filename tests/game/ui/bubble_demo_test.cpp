@@ -8,6 +8,7 @@
 #include "engine/headless/runner.h"
 #include "engine/runtime/runtime.h"
 #include "game/ui/bubble_demo.h"
+#include "tests/game/game_test_module.h"
 #include "tests/game/ui/bubble_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,6 +19,7 @@ TEST(BubbleDemo, TappingABubbleButtonRunsItsActionInAScriptedRun) {
     for (auto& r : test::bubbleContentRoots()) settings.contentRoots.push_back(r.string());
     settings.buildList = "bubble_demo_build.json";
     settings.prefsPath = (dir / "prefs.json").string();
+    settings.game = std::make_unique<test::GameTestModule>();
     eng::RunOptions o;
     o.scriptPath = std::string(KC_TEST_DATA) + "/ui/tap_yes.json";
     o.tracePath = (dir / "trace.jsonl").string();

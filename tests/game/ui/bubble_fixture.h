@@ -18,6 +18,7 @@
 #include "game/ui/bubble.h"
 #include "game/ui/bubble_manager.h"
 #include "game/ui/bubble_messages.h"
+#include "tests/game/game_test_module.h"
 
 namespace test {
 
@@ -47,6 +48,7 @@ struct BubbleWorld {
         for (auto& r : bubbleContentRoots()) o.contentRoots.push_back(r.string());
         o.scenes = {mainScene};
         o.persistPreferences = false;
+        o.game = std::make_unique<GameTestModule>();
         return std::make_unique<eng::Runtime>(std::move(o));
     }
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/render_system.h"
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
 #include "input/pointer_events.h"
 #include "input/touch_input_manager.h"
+#include "tests/game/game_test_module.h"
 #include "tests/support/log_capture.h"
 
 namespace test {
@@ -46,34 +46,33 @@ const eng::Vec2 kUILeft{100, 650}, kUIRight{250, 650}, kUINormal{400, 650}, kUIG
 
 class CursorTest : public ::testing::Test {
 protected:
-    eng::Engine engine;
-    eng::PhysicsWorld physics{engine};
-    eng::RenderSystem render;
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& engine;
+    eng::RenderSystem& render;
 
-    CursorTest() {
-        engine.addSystem(&render);
-        engine.assets.setRoots(
-            {std::string(KC_TEST_DATA) + "/../ui/cursor_data", KC_CONTENT_BUILD_DIR});
-        engine.screen.resize(1280, 720);
-        render.loadContent(eng::RenderSystem::builtContentDir());
-        engine.scenes.setBuildList({"cursor_main.json", "cursor_stage.json"});
-        engine.scenes.loadMainScene();
+    CursorTest() : runtime(makeRuntime()), engine(runtime->engine()), render(*runtime->render()) {
+        EXPECT_TRUE(runtime->start()) << runtime->error();
         engine.scenes.setActiveScene(engine.scenes.loadSceneNow("cursor_stage.json"));
         mouse(kEmpty);
     }
-    ~CursorTest() override {
-        engine.scenes.unloadAll();
-        engine.processDestroyQueue();
-        engine.removeSystem(&render);
+    static std::unique_ptr<eng::Runtime> makeRuntime() {
+        eng::RuntimeOptions o = gameTestOptions(
+            {std::string(KC_TEST_DATA) + "/../ui/cursor_data", KC_CONTENT_BUILD_DIR},
+            {"cursor_main.json", "cursor_stage.json"});
+        o.loadArt = true;  // the cursor pictures are the built art's
+        return std::make_unique<eng::Runtime>(std::move(o));
     }
 
     kc::CursorManager& manager() { return *kc::CursorManager::instance; }
     eng::GameObject* obj(const char* name) { return engine.find(name); }
 
     void frame(const std::function<void(eng::Input&)>& input = [](eng::Input&) {}) {
-        engine.input.beginFrame();
-        input(engine.input);
-        engine.frame(1.0f / 60);
+        runtime->setInputSource([&](eng::Engine& e, double) {
+            input(e.input);
+            return true;
+        });
+        runtime->frame(1.0 / 60);
+        runtime->setInputSource(nullptr);
     }
     void mouse(eng::Vec2 at, int button = -1) {  // button: -1 no change, 0 up, 1 down
         frame([&](eng::Input& in) {

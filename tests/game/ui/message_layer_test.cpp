@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/load_context.h"
 #include "game/ui/bubble_messages.h"
+#include "tests/game/game_test_module.h"
 #include "tests/game/ui/bubble_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,14 +23,18 @@ namespace {
 
 // A service with no manager and no art: layers only.
 struct Layers {
-    eng::Engine e;
     test::LogCatcher log;  // the service warns once that it has no manager
+    std::unique_ptr<eng::Runtime> runtime;
+    eng::Engine& e;
     kc::BubbleMessages* service;
-    Layers() {
-        e.assets.setRoots(test::bubbleContentRoots());
-        e.scenes.setBuildList({"scenes/empty.json"});
-        e.scenes.loadMainScene();
+    Layers() : runtime(makeRuntime()), e(runtime->engine()) {
+        EXPECT_TRUE(runtime->start()) << runtime->error();
         service = e.createObject("Bubbles")->addComponent<kc::BubbleMessages>();
+    }
+    static std::unique_ptr<eng::Runtime> makeRuntime() {
+        std::vector<std::string> roots;
+        for (auto& r : test::bubbleContentRoots()) roots.push_back(r.string());
+        return std::make_unique<eng::Runtime>(test::gameTestOptions(roots, {"scenes/empty.json"}));
     }
     MessageLayer& base() { return service->baseLayer(); }
 };
