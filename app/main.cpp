@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     eng::RunOptions run;
     eng::RuntimeOptions rt;
     bool headless = false;
-    std::string audioOut, size;
+    std::string audioOut, size, safeArea;
+    float dpi = 0;
     std::vector<std::string> contentDirs, shotTexts;
 
     CLI::App cli("Kitchen Clock, a cooking game for small children.", "kitchen-clock");
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-time", run.frameTime, "seconds per headless frame (default 1/60)");
     cli.add_option("--seconds", run.seconds, "headless run length without a script (default 10)");
     cli.add_option("--size", size, "screen size in pixels, WxH (default 1280x720)");
+    cli.add_option("--dpi", dpi,
+                   "screen density in dots per inch instead of the platform's (0: the "
+                   "platform reports none)");
+    cli.add_option("--safe-area", safeArea,
+                   "the screen's safe area in pixels from the bottom-left corner, X,Y,W,H "
+                   "(default: the whole screen)");
     cli.add_option("--screenshot", shotTexts,
                    "headless: write the frame at T seconds to a PNG, T:FILE (repeatable; after "
                    "the run's end: its last frame)");
@@ -73,6 +80,21 @@ int main(int argc, char** argv) {
     if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &rt.width, &rt.height) != 2 ||
                           rt.width <= 0 || rt.height <= 0 || rt.width > 16384 || rt.height > 16384))
         return usageError("--size takes WIDTHxHEIGHT, e.g. 1280x720");
+    if (cli.count("--dpi")) {
+        if (!(dpi >= 0 && dpi <= 10000)) return usageError("--dpi takes dots per inch, 0 to 10000");
+        rt.dpi = dpi;
+    }
+    if (!safeArea.empty()) {
+        eng::Rect r;
+        char end = 0;
+        if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.w, &r.h, &end) != 4 ||
+            !(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= rt.width &&
+              r.y + r.h <= rt.height))
+            return usageError(
+                "--safe-area takes X,Y,W,H in pixels inside the screen, e.g. "
+                "80,0,1200,720");
+        rt.safeArea = r;
+    }
     if (!(run.frameTime > 0 && run.frameTime <= 1))
         return usageError("--frame-time takes seconds in (0, 1]");
     std::vector<eng::ScreenshotRequest> shots;

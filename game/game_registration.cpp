@@ -6,6 +6,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerFlowTypes(registry);
     registerUiTypes(registry);
     registerCharacterTypes(registry);
+    registerCameraTypes(registry);
 }
 
 }  // namespace kc

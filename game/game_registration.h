@@ -11,5 +11,6 @@ void registerGameTypes(eng::TypeRegistry& registry);
 void registerFlowTypes(eng::TypeRegistry& registry);
 void registerUiTypes(eng::TypeRegistry& registry);
 void registerCharacterTypes(eng::TypeRegistry& registry);
+void registerCameraTypes(eng::TypeRegistry& registry);
 
 }  // namespace kc

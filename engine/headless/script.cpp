@@ -104,21 +104,38 @@ ScriptPoint parsePoint(const std::string& file, const ScriptStep& s, const Json&
     fail(file, s, "a point is [x, y] in pixels or { \"on\": \"Object\", \"offset\": [dx, dy] }");
 }
 
+// { "dpi": N, "safeArea": [x, y, w, h] }: either or both.
+void parseScreen(const std::string& file, ScriptStep& s, const Json& v) {
+    const std::string expected =
+        "\"screen\" takes { \"dpi\": N, \"safeArea\": [x, y, w, h] } (either or both)";
+    if (!v.is_object() || v.empty()) fail(file, s, expected);
+    for (auto& [k, x] : v.items()) {
+        if (k == "dpi") {
+            if (!x.is_number() || !(x.get<double>() >= 0 && x.get<double>() <= 10000))
+                fail(file, s, "\"dpi\" takes dots per inch from 0 to 10000");
+            s.dpi = x.get<float>();
+        } else if (k == "safeArea") {
+            Rect r;
+            if (!x.is_array() || x.size() != 4 || !pixelIn(x[0], r.x) || !pixelIn(x[1], r.y) ||
+                !pixelIn(x[2], r.w) || !pixelIn(x[3], r.h) || r.w < 0 || r.h < 0)
+                fail(file, s, "\"safeArea\" takes [x, y, width, height] in pixels");
+            s.safeArea = r;
+        } else {
+            fail(file, s, "unknown key \"" + k + "\"; " + expected);
+        }
+    }
+}
+
 const std::map<std::string, ScriptStep::Kind>& actions() {
     using K = ScriptStep::Kind;
-    static const std::map<std::string, K> a = {{"wait", K::Wait},
-                                               {"waitFrames", K::WaitFrames},
-                                               {"waitScene", K::WaitScene},
-                                               {"waitActive", K::WaitActive},
-                                               {"press", K::Press},
-                                               {"move", K::Move},
-                                               {"release", K::Release},
-                                               {"tap", K::Tap},
-                                               {"drag", K::Drag},
-                                               {"key", K::Key},
-                                               {"keyDown", K::KeyDown},
-                                               {"keyUp", K::KeyUp},
-                                               {"note", K::Note}};
+    static const std::map<std::string, K> a = {
+        {"wait", K::Wait},           {"waitFrames", K::WaitFrames},
+        {"waitScene", K::WaitScene}, {"waitActive", K::WaitActive},
+        {"press", K::Press},         {"move", K::Move},
+        {"release", K::Release},     {"tap", K::Tap},
+        {"drag", K::Drag},           {"key", K::Key},
+        {"keyDown", K::KeyDown},     {"keyUp", K::KeyUp},
+        {"note", K::Note},           {"screen", K::Screen}};
     return a;
 }
 
@@ -199,6 +216,9 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
                 s.points.push_back(parsePoint(file, s, v));
                 break;
             case K::Release:
+                break;
+            case K::Screen:
+                parseScreen(file, s, v);
                 break;
             case K::Drag: {
                 if (!v.is_object() || !v.contains("path") || !v["path"].is_array() ||
@@ -393,6 +413,11 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(Engine& e, float dt) {
                 return Status::Running;
             case K::Note:
                 e.trace("script.note", {{"text", s.text}});
+                next();
+                continue;
+            case K::Screen:
+                if (s.dpi) e.screen.dpi = *s.dpi;
+                if (s.safeArea) e.screen.safeArea = *s.safeArea;
                 next();
                 continue;
         }

@@ -11,6 +11,8 @@
 //       "mouse" }, { "drag": { "path": [[100, 100], [300, 100]] }, "duration": 0.5, "pointer": 1 },
 //       { "key": "space" },  { "keyDown": "a" },  { "keyUp": "a" },
 //       { "note": "the dial is wound" }                     written to the trace
+//       { "screen": { "dpi": 400, "safeArea": [80, 0, 1200, 720] } }   the screen's density
+//       and safe area (pixels) from the next frame on
 //   ] }
 //
 // "pointer" is a finger id or "mouse" (the default). Waits on objects and scenes time out
@@ -51,7 +53,8 @@ struct ScriptStep {
         Key,
         KeyDown,
         KeyUp,
-        Note
+        Note,
+        Screen
     };
     Kind kind = Kind::Wait;
     int line = 0;        // line of the step in the file
@@ -62,6 +65,8 @@ struct ScriptStep {
     std::string text;                 // scene, object, key or note
     int pointer = -1;                 // finger id; -1 is the mouse
     std::vector<ScriptPoint> points;  // press/move/tap: one; drag: the path
+    std::optional<float> dpi;         // screen: the density to report
+    std::optional<Rect> safeArea;     // screen: the safe area to report
     std::string describe() const;     // "step 3 (line 9)"
 };
 

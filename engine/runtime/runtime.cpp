@@ -44,6 +44,11 @@ std::string findArtContent(const std::vector<std::string>& roots) {
     return {};
 }
 
+void applyScreenOverrides(Screen& screen, const RuntimeOptions& o) {
+    if (o.dpi) screen.dpi = *o.dpi;
+    if (o.safeArea) screen.safeArea = *o.safeArea;
+}
+
 Runtime::Runtime(RuntimeOptions options)
     : o_(std::move(options)),
       physics_(withAudioFirst(engine_, audio_)),
@@ -61,6 +66,7 @@ Runtime::Runtime(RuntimeOptions options)
         engine_.app.platform = platform_id::EditorLinux;
     engine_.random.setSeed(o_.seed);
     engine_.screen.resize(o_.width, o_.height);
+    applyScreenOverrides(engine_.screen, o_);
     std::vector<std::filesystem::path> roots(o_.contentRoots.begin(), o_.contentRoots.end());
     engine_.assets.setRoots(roots);
 

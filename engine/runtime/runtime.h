@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,12 @@ struct RuntimeOptions {
     std::string prefsPath;
     bool persistPreferences = true;
     uint64_t seed = 1;
-    int width = 1280, height = 720;            ///< screen pixels until a window says otherwise
+    int width = 1280, height = 720;  ///< screen pixels until a window says otherwise
+    /// The screen's density and safe area (pixels, origin bottom-left) instead of what the
+    /// platform reports: a phone tried on a desktop or headless. Unset: the platform's (96
+    /// DPI and the whole screen headless).
+    std::optional<float> dpi;
+    std::optional<Rect> safeArea;
     bool editor = false;                       ///< development mode
     int platform = platform_id::DesktopLinux;  ///< the editor mode reports EditorLinux
     std::string version;
@@ -75,6 +81,10 @@ void registerEngineTypes(TypeRegistry& registry);
 
 /// Reads a build list file; DataError naming the file and the entry on bad content.
 std::vector<std::string> readBuildList(Engine& e, const std::string& path);
+
+/// Puts the options' DPI and safe area, when set, over what the platform reported (after
+/// each change of the window's size).
+void applyScreenOverrides(Screen& screen, const RuntimeOptions& options);
 
 /// The content folder holding the built art among `roots`, or empty if none does.
 std::string findArtContent(const std::vector<std::string>& roots);

@@ -20,7 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void updateScreen(Engine& e, SdlWindow& w) {
+// SDL 2 knows no safe area: the whole drawable is safe unless the options say otherwise.
+void updateScreen(Engine& e, SdlWindow& w, const RuntimeOptions& o) {
     Vec2 d = w.drawableSize();
     int pw = int(d.x), ph = int(d.y);
     // A minimised window reports no pixels; the screen keeps a usable size meanwhile.
@@ -29,6 +30,7 @@ void updateScreen(Engine& e, SdlWindow& w) {
     Vec2 scale = w.pixelScale();
     float dpi = w.dpi();
     e.screen.dpi = dpi > 0 ? dpi * scale.y : 0;
+    applyScreenOverrides(e.screen, o);
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ int runDesktop(Runtime& rt, const DesktopOptions& o) {
     }
     Engine& e = rt.engine();
     rt.attachRenderer(gl.get());
-    updateScreen(e, *window);
+    updateScreen(e, *window, rt.options());
     e.input.setMousePresent(true);
 
     SdlInput input;
@@ -79,7 +81,7 @@ int runDesktop(Runtime& rt, const DesktopOptions& o) {
             if (fx.redraw) render->requestRedraw();
             gotEvent = SDL_PollEvent(&ev) == 1;
         }
-        updateScreen(eng, *window);
+        updateScreen(eng, *window, rt.options());
         return running;
     });
 

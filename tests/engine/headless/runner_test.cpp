@@ -115,6 +115,11 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
         {"{ \"steps\": [ { \"tap\": [1, 2], \"pointer\": 4294967296 } ] }",
          "\"pointer\" is a finger id"},
         {"{ \"steps\": [ { \"tap\": [1e300, 2] } ] }", "a point is"},
+        {"{ \"steps\": [ { \"screen\": {} } ] }", "\"screen\" takes { \"dpi\": N"},
+        {"{ \"steps\": [ { \"screen\": { \"dpi\": -1 } } ] }", "\"dpi\" takes dots per inch"},
+        {"{ \"steps\": [ { \"screen\": { \"safeArea\": [0, 0, 10] } } ] }",
+         "\"safeArea\" takes [x, y, width, height]"},
+        {"{ \"steps\": [ { \"screen\": { \"size\": [1, 2] } } ] }", "unknown key \"size\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -170,6 +175,24 @@ TEST(Runner, PointersDragAlongTheirPathAndKeysLastAFrame) {
     EXPECT_NEAR(seen[seen.size() / 2].y, 0, 10);
     EXPECT_TRUE(spaceSeen);
     EXPECT_FALSE(e.input.key("space"));
+}
+
+TEST(Runner, AScreenStepSetsTheDensityAndSafeAreaFromTheNextFrame) {
+    RunFixture f;
+    f.script(R"({ "steps": [
+        { "waitFrames": 1 },
+        { "screen": { "dpi": 400, "safeArea": [80, 0, 1200, 720] } },
+        { "waitFrames": 1 }
+    ] })");
+    auto rt = f.runtime();
+    eng::Engine& e = rt->engine();
+    eng::HeadlessRunner runner(*rt, f.o);
+    ASSERT_EQ(runner.start(), eng::RunOk);
+    runner.step();
+    EXPECT_FLOAT_EQ(e.screen.dpi, 96);
+    runner.step();
+    EXPECT_FLOAT_EQ(e.screen.dpi, 400);
+    EXPECT_EQ(e.screen.safeArea, (eng::Rect{80, 0, 1200, 720}));
 }
 
 TEST(Runner, InspectListsObjectsComponentsFieldsAndStateApart) {
