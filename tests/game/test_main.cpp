@@ -13,6 +13,7 @@ namespace test {
 void registerFireCounter(eng::TypeRegistry& registry);
 void registerAskEveryFrame(eng::TypeRegistry& registry);
 void registerCursorTestDraggable(eng::TypeRegistry& registry);
+void registerFlowFaultTypes(eng::TypeRegistry& registry);
 }  // namespace test
 
 int main(int argc, char** argv) {
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
     test::registerFireCounter(types);
     test::registerAskEveryFrame(types);
     test::registerCursorTestDraggable(types);
+    test::registerFlowFaultTypes(types);
     return RUN_ALL_TESTS();
 }
