@@ -29,7 +29,7 @@ public:
         // Asking every frame until our scene is gone is fine: the manager makes one switch.
         if (pressed || timeUp || asked_) {
             asked_ = true;
-            kc::GameSceneManager::instance->LoadScene(nextScene);
+            kc::GameSceneManager::instance->LoadScene(nextScene, this);
         }
     }
 

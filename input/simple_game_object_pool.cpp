@@ -15,6 +15,9 @@ void SimpleGameObjectPool::CreateInstancesInPool(int count) {
 }
 
 eng::GameObject* SimpleGameObjectPool::CreateDisabled(eng::GameObject* parent) {
+    // An idle copy destroyed behind the pool's back (with its container's scene) reads as
+    // none: it is dropped, never handed out.
+    while (!pool_.empty() && !pool_.back()) pool_.pop_back();
     if (pool_.empty()) CreateInstanceInPool();
     eng::GameObject* obj = pool_.back().get();
     pool_.pop_back();
@@ -24,6 +27,7 @@ eng::GameObject* SimpleGameObjectPool::CreateDisabled(eng::GameObject* parent) {
 }
 
 void SimpleGameObjectPool::Destroy(eng::GameObject* obj) {
+    if (!obj) return;  // would match the entry of a copy that is gone
     for (size_t i = 0; i < activeFromPool_.size(); ++i) {
         if (activeFromPool_[i].get() != obj) continue;
         obj->setActive(false);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -221,6 +222,9 @@ private:
     void cleanupSequences();
     void resumeSequence(Running& r);
     void destroyAllSequences();
+    /// Frees the coroutine frames of the sequences of `owners` while the owners still exist:
+    /// a frame's locals may point into its owner and run when the frame goes.
+    void freeSequencesOf(const std::unordered_set<const Component*>& owners);
 
     std::vector<System*> systems_;
     std::vector<ScreenRectProvider> screenRectProviders_;

@@ -201,6 +201,7 @@ void Engine::processDestroyQueue() {
 void Engine::destroyComponentNow(Component& c) {
     shutDown(c);
     if (c.awoken_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
+    freeSequencesOf({&c});
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end()) {
@@ -216,6 +217,7 @@ void Engine::destroyNow(GameObject& obj) {
     for (auto& ref : objs)
         if (GameObject* o = ref.get())
             for (size_t i = 0; i < o->components_.size(); ++i) shutDown(*o->components_[i]);
+    std::unordered_set<const Component*> owners;
     for (auto& ref : objs) {
         GameObject* o = ref.get();
         if (!o) continue;
@@ -225,6 +227,11 @@ void Engine::destroyNow(GameObject& obj) {
             if (c->awoken_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
         }
     }
+    // Suspended sequences go before their owners' memory.
+    for (auto& ref : objs)
+        if (GameObject* o = ref.get())
+            for (auto& c : o->components_) owners.insert(c.get());
+    freeSequencesOf(owners);
     if (!Ref<GameObject>(&obj)) return;
     std::unique_ptr<GameObject> owned;
     auto* list = obj.parent_ ? &obj.parent_->children_ : obj.scene_ ? &obj.scene_->roots_ : nullptr;

@@ -41,8 +41,8 @@ bool SceneManager::setActiveScene(Scene* scene) {
     return true;
 }
 
-void SceneManager::loadSceneAdditive(const std::string& name) {
-    loadSceneAsync(name);
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAdditive(const std::string& name) {
+    return loadSceneAsync(name);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
@@ -79,6 +79,19 @@ std::shared_ptr<AsyncOperation> SceneManager::unloadSceneAsync(Scene* scene) {
     return op;
 }
 
+bool SceneManager::cancelLoad(const AsyncOperation& op) {
+    auto it = std::find_if(loads_.begin(), loads_.end(),
+                           [&](const PendingLoad& l) { return l.op.get() == &op; });
+    if (it == loads_.end()) return false;
+    std::shared_ptr<AsyncOperation> owned = it->op;
+    loads_.erase(it);
+    owned->error = "cancelled";
+    owned->progress = 1;
+    owned->isDone = true;
+    if (owned->completed) owned->completed(*owned);
+    return true;
+}
+
 bool SceneManager::build(PendingLoad& load) {
     try {
         SceneLoader loader(engine_, load.path);
@@ -106,7 +119,7 @@ Scene* SceneManager::attach(PendingLoad& load) {
     load.built.clear();
     raw->loaded_ = true;
     if (onSceneEvent) onSceneEvent("loaded", raw->name_);
-    if (!active_) setActiveScene(raw);
+    if (!active_ || load.op->activateOnLoad) setActiveScene(raw);
     for (GameObject* r : roots)
         if (Ref<GameObject>(r)) engine_.activateIfPlaced(*r);
     return raw;

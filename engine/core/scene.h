@@ -44,6 +44,9 @@ struct AsyncOperation {
     bool isDone = false;
     /// A load finishes only when this is true (set it to hold a preloaded scene back).
     bool allowSceneActivation = true;
+    /// The scene becomes the active one as it is attached, before any of its objects wakes,
+    /// so that objects they make without a parent land in it.
+    bool activateOnLoad = false;
     int priority = 0;
     /// Set when the load failed (bad data, unknown scene); the operation is then done.
     std::string error;
@@ -68,10 +71,13 @@ public:
 
     /// Loads a scene of the build list beside the open ones; it is there by the next frame.
     /// Unknown names and bad data are logged as errors and load nothing.
-    void loadSceneAdditive(const std::string& name);
+    std::shared_ptr<AsyncOperation> loadSceneAdditive(const std::string& name);
     /// Starts loading; the scene is built the next frame and activated once allowed.
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     std::shared_ptr<AsyncOperation> unloadSceneAsync(Scene* scene);
+    /// Drops a load that has not attached its scene yet (a preload nobody wants any more);
+    /// the operation ends as done with the error "cancelled". False if it was not pending.
+    bool cancelLoad(const AsyncOperation& op);
     /// Loads the main scene (build index 0) at once and makes it active.
     bool loadMainScene();
     /// Loads a scene file at once, outside the build list (tests, tools).

@@ -4,7 +4,9 @@
 //       co_await eng::waitSeconds(2);          // game time: frozen at time scale 0
 //       co_await eng::waitUnscaledSeconds(1);  // real time
 //       co_await eng::nextFrame();
-//       co_await eng::waitUntil([this] { return handle.isOpen(); });
+//       auto open = eng::waitUntil([this] { return handle.isOpen(); });
+//       co_await open;                         // named first: g++ 12 destroys a
+//                                              // lambda made inside co_await twice
 //       co_await eng::endOfFrame();            // after drawing, before destruction
 //       co_await otherSequence();              // runs nested, resumes us when done
 //   }

@@ -101,7 +101,7 @@ void Engine::runSequences(bool endOfFrame) {
 void Engine::cleanupSequences() {
     std::erase_if(sequences_, [](const std::unique_ptr<Running>& r) {
         if (r->running || !(r->finished || r->stopped)) return false;
-        r->root.destroy();
+        if (r->root) r->root.destroy();
         return true;
     });
 }
@@ -110,6 +110,18 @@ void Engine::destroyAllSequences() {
     for (auto& r : sequences_)
         if (r->root) r->root.destroy();
     sequences_.clear();
+}
+
+void Engine::freeSequencesOf(const std::unordered_set<const Component*>& owners) {
+    // By index: a frame's destructors may start sequences. The entries go at the next cleanup.
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        Running& r = *sequences_[i];
+        if (r.running || !r.root) continue;
+        Component* c = r.owner.get();
+        if (!c || !owners.count(c)) continue;
+        r.stopped = true;
+        std::exchange(r.root, {}).destroy();
+    }
 }
 
 void Engine::stopSequence(SequenceHandle h) {

@@ -116,7 +116,7 @@ eng::Sequence TurningButtonScript::StartNextScene() {
     }
     const std::string first = state->recipe->steps.front()->sceneName();
     if (GameSceneManager* manager = GameSceneManager::instance.get())
-        manager->LoadScene(first);
+        manager->LoadScene(first, this);
     else
         eng::logWarning(describeSelf() + ": StartNextScene: no GameSceneManager to open '" + first +
                         "'");

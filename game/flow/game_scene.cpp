@@ -22,12 +22,14 @@ std::string GameSceneUtils::GetSceneName(GameScene scene) {
     return std::to_string(int(scene));
 }
 
-void GameSceneUtils::LoadScene(GameSceneManager& manager, GameScene scene) {
-    manager.LoadScene(GetSceneName(scene));
+void GameSceneUtils::LoadScene(GameSceneManager& manager, GameScene scene,
+                               const eng::Component* asker) {
+    manager.LoadScene(GetSceneName(scene), asker);
 }
 
-void GameSceneUtils::PreloadScene(GameSceneManager& manager, GameScene scene) {
-    manager.PreloadScene(GetSceneName(scene));
+void GameSceneUtils::PreloadScene(GameSceneManager& manager, GameScene scene,
+                                  const eng::Component* asker) {
+    manager.PreloadScene(GetSceneName(scene), asker);
 }
 
 std::string SceneUtils::NameFromBuildIndex(int buildIndex) {

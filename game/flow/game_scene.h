@@ -5,6 +5,10 @@
 
 #include "engine/core/fields.h"
 
+namespace eng {
+class Component;
+}
+
 namespace kc {
 
 /// Stored by number in scenes and assets: the numbers never change.
@@ -30,8 +34,10 @@ namespace GameSceneUtils {
 std::string ToUnderscores(const std::string& input);
 /// The value's scene name; a number outside the enumeration gives its digits.
 std::string GetSceneName(GameScene scene);
-void LoadScene(GameSceneManager& manager, GameScene scene);
-void PreloadScene(GameSceneManager& manager, GameScene scene);
+/// `asker` is named in the error when the scene is not in the build list.
+void LoadScene(GameSceneManager& manager, GameScene scene, const eng::Component* asker = nullptr);
+void PreloadScene(GameSceneManager& manager, GameScene scene,
+                  const eng::Component* asker = nullptr);
 }  // namespace GameSceneUtils
 
 namespace SceneUtils {

@@ -89,14 +89,23 @@ void StepState::update() {
             gs->isGameLost = lost;
             if (success) {
                 fsm.SetTarget(lost ? State::ReadyForLevelChange : State::Success);
-            } else if (lost && dringSpawner) {
-                if (!dringSpawner->activeSelf()) dringSpawner->setActive(true);
-                DringSpawner* spawner = dringSpawner->getComponent<DringSpawner>();
-                if (spawner && (spawner->objects.size() > kMaxDoorbells || spawner->clicked))
-                    fsm.SetTarget(State::ReadyForLevelChange);
             } else if (lost) {
-                // Without doorbells nothing could end the step: go on to the door at once.
-                fsm.SetTarget(State::ReadyForLevelChange);
+                std::string why;
+                if (DringSpawner* spawner = doorbells(why)) {
+                    if (!dringSpawner->activeSelf()) dringSpawner->setActive(true);
+                    if (spawner->objects.size() > kMaxDoorbells || spawner->clicked)
+                        fsm.SetTarget(State::ReadyForLevelChange);
+                } else {
+                    // Nothing could end the ringing: the door comes after a short wait instead.
+                    if (!reportedNoDoorbells_)
+                        eng::logError(describeSelf() + ": " + why +
+                                      ", so no doorbells ring; the step goes to the door in " +
+                                      std::to_string(int(kNoDoorbellsWait)) + " s");
+                    reportedNoDoorbells_ = true;
+                    lostWithoutDoorbells_ += eng::engine().time.deltaTime;
+                    if (lostWithoutDoorbells_ >= kNoDoorbellsWait)
+                        fsm.SetTarget(State::ReadyForLevelChange);
+                }
             }
             break;
         }
@@ -113,6 +122,32 @@ void StepState::update() {
     }
     State from, to;
     if (fsm.UpdateAndChange(from, to)) enter(to);
+}
+
+DringSpawner* StepState::doorbells(std::string& why) const {
+    if (!dringSpawner) {
+        why = "field \"dringSpawner\" names no object";
+        return nullptr;
+    }
+    DringSpawner* spawner = dringSpawner->getComponent<DringSpawner>();
+    if (!spawner) {
+        why = "the dringSpawner object '" + dringSpawner->path() + "' has no DringSpawner";
+        return nullptr;
+    }
+    if (!spawner->dringTemplate) {
+        why = "the DringSpawner on '" + dringSpawner->path() + "' has no dringTemplate";
+        return nullptr;
+    }
+    // Activating the object alone would not make it run.
+    if (!spawner->enabled()) {
+        why = "the DringSpawner on '" + dringSpawner->path() + "' is disabled";
+        return nullptr;
+    }
+    if (dringSpawner->parent() && !dringSpawner->parent()->activeInHierarchy()) {
+        why = "the dringSpawner object '" + dringSpawner->path() + "' is under an inactive parent";
+        return nullptr;
+    }
+    return spawner;
 }
 
 void StepState::enter(State s) {
@@ -137,7 +172,7 @@ void StepState::enter(State s) {
                               ": the step was won but is no step of the recipe; going to end_door");
             }
         }
-        GameSceneUtils::LoadScene(*manager, next);
+        GameSceneUtils::LoadScene(*manager, next, this);
     }
 }
 

@@ -4,11 +4,15 @@
 // Everything here lives and dies with its step scene.
 #pragma once
 
+#include <string>
+
 #include "engine/anim/playable_director.h"
 #include "engine/core/component.h"
 #include "game/flow/fsm.h"
 
 namespace kc {
+
+class DringSpawner;
 
 class StartState : public eng::Component {
     KC_COMPONENT(StartState)
@@ -64,10 +68,17 @@ public:
     void onDisable() override;
     void update() override;
 
+    /// How long a lost step whose doorbells cannot ring waits before it goes to the door.
+    static constexpr float kNoDoorbellsWait = 2;
+
 private:
     void enter(State s);
+    /// The spawner that rings for this step, or none with the reason in `why`.
+    DringSpawner* doorbells(std::string& why) const;
     FSM<State> fsm;
     bool warnedNoGameState_ = false;
+    float lostWithoutDoorbells_ = 0;  // seconds of game time
+    bool reportedNoDoorbells_ = false;
 };
 
 }  // namespace kc

@@ -10,9 +10,11 @@ namespace kc {
 namespace {
 using TaskState = TaskMessageSequence::TaskMessageItem::State;
 
-MessageLayer* baseLayer(const eng::Component& who) {
+MessageLayer* baseLayer(const eng::Component& who, bool* reported = nullptr) {
     if (BubbleMessages::instance) return &BubbleMessages::instance->baseLayer();
-    eng::logError(who.describeSelf() + ": no BubbleMessages to show the hint");
+    if (!reported || !*reported)
+        eng::logError(who.describeSelf() + ": no BubbleMessages to show the hint");
+    if (reported) *reported = true;
     return nullptr;
 }
 }  // namespace
@@ -45,7 +47,8 @@ void TaskMessageSequence::start() {
 
 void TaskMessageSequence::update() {
     if (!hasChanged) return;
-    MessageLayer* layer = baseLayer(*this);
+    // Kept changed without a service: the hint shows if one comes.
+    MessageLayer* layer = baseLayer(*this, &reportedNoBubbles_);
     if (!layer) return;
     bool any = false;
     for (auto& t : tasks) {

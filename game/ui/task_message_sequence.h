@@ -44,6 +44,7 @@ public:
 private:
     bool inRange(int id, const char* operation);
     std::set<int> warnedIds_;
+    bool reportedNoBubbles_ = false;  // the missing service is logged once
 };
 
 /// Sets a fixed hint on the base layer whenever enabled.

@@ -6,12 +6,14 @@ namespace test {
 void registerFireCounter(eng::TypeRegistry& registry);
 void registerAskEveryFrame(eng::TypeRegistry& registry);
 void registerCursorTestDraggable(eng::TypeRegistry& registry);
+void registerFlowFaultTypes(eng::TypeRegistry& registry);
 
 void GameTestModule::registerTypes(eng::TypeRegistry& registry) {
     kc::GameModule::registerTypes(registry);
     registerFireCounter(registry);
     registerAskEveryFrame(registry);
     registerCursorTestDraggable(registry);
+    registerFlowFaultTypes(registry);
 }
 
 eng::RuntimeOptions gameTestOptions(std::vector<std::string> contentRoots,

@@ -91,13 +91,6 @@ TEST(GameSceneManagerFlow, ASwitchToAPreloadedSceneCompletesIt) {
     f.frames(3);
     f.m().PreloadScene("third");
     EXPECT_THROW(f.m().PreloadScene("second"), eng::Error);
-    try {
-        f.m().LoadScene("second");
-        ADD_FAILURE();
-    } catch (const eng::Error& err) {
-        EXPECT_STREQ(err.what(), "Preloaded scene third, but trying to load second");
-    }
-    EXPECT_FALSE(f.m().requestSceneChange());  // the failed request is not recorded
     f.frames(2);
     EXPECT_EQ(f.e.scenes.sceneByName("third"), nullptr);  // held back
     f.m().LoadScene("third");
