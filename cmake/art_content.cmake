@@ -65,3 +65,5 @@ add_custom_command(
   DEPENDS kc_atlas ${KC_ART_MANIFEST} ${KC_ART_PNGS}
   COMMENT "Packing art atlases")
 add_custom_target(kc_art ALL DEPENDS ${KC_ATLAS_LIST})
+# The pages are named by the atlas tool; the list is remade with them. For the manifest.
+set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_ATLAS_LIST})

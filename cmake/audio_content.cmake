@@ -84,3 +84,4 @@ add_custom_command(
 list(APPEND KC_AUDIO_OUTPUTS ${KC_VOICE_INDEX})
 
 add_custom_target(kc_audio_content ALL DEPENDS ${KC_AUDIO_OUTPUTS})
+set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_AUDIO_OUTPUTS})  # for the manifest

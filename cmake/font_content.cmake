@@ -29,3 +29,4 @@ else()
     COMMENT "Copying the Andika font (pyftsubset not found: the whole face)")
 endif()
 add_custom_target(kc_fonts ALL DEPENDS ${KC_FONT_OUTPUT})
+set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_FONT_OUTPUT})  # for the manifest

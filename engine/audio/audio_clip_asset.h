@@ -11,6 +11,11 @@
 
 namespace eng {
 
+/// Reads a clip of the game's content: the file is checked against its content root's
+/// manifest (checkContentFile) before the decoder sees it. DataError naming `name` when it is
+/// missing, damaged or not audio. AudioClip::load, used by the build's tools, checks nothing.
+[[nodiscard]] ClipRef loadContentClip(const std::string& fullPath, const std::string& name);
+
 class AudioClipAsset : public Asset {
     KC_ASSET(AudioClipAsset)
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_clip_asset.h"
 #include "engine/audio/audio_renderer.h"
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -52,7 +53,7 @@ ClipRef AudioMixer::loadClip(const std::string& path) {
         if (ClipRef c = it->second.lock()) return c;
     ClipRef clip;
     try {
-        clip = AudioClip::load(path);
+        clip = loadContentClip(path, path);
     } catch (const DataError& e) {
         logError(e.what());
         clip = AudioClip::makeEmpty(path);

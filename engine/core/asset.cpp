@@ -8,6 +8,16 @@ std::string fileStem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
+void AssetStore::setRoots(std::vector<std::filesystem::path> roots) {
+    roots_ = std::move(roots);
+    manifests_.clear();
+    for (const auto& root : roots_)
+        if (auto m = ContentManifest::loadFor(root)) {
+            ContentManifest::hold(m);
+            manifests_.push_back(std::move(m));
+        }
+}
+
 std::filesystem::path AssetStore::resolve(const std::string& path) const {
     std::filesystem::path p(path);
     // Content paths stay inside the content folders.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/content_manifest.h"
 #include "engine/core/load_context.h"
 #include "engine/core/type_info.h"
 
@@ -42,7 +43,8 @@ concept FileAsset = requires(const std::string& s, LoadContext& c) {
 class AssetStore {
 public:
     /// Folders searched in order for a content-relative path (generated content first).
-    void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+    /// The manifest of each root that has one is held: binary files read from it are checked.
+    void setRoots(std::vector<std::filesystem::path> roots);
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
     /// The full path of a content-relative path, or empty if no root has it.
     std::filesystem::path resolve(const std::string& path) const;
@@ -64,6 +66,7 @@ private:
     std::shared_ptr<T> parseInline(const Json& j, LoadContext& ctx, const std::string& jpath);
 
     std::vector<std::filesystem::path> roots_;
+    std::vector<std::shared_ptr<const ContentManifest>> manifests_;
     std::map<std::string, std::shared_ptr<void>> cache_;
 };
 

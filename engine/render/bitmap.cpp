@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/content_manifest.h"
 #include "engine/core/error.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
@@ -42,6 +43,7 @@ Bitmap decodeBitmap(const uint8_t* data, size_t size, const std::string& nameFor
 
 Bitmap loadBitmap(const std::string& file) {
     std::string bytes = readFileBytes(file, file, "a PNG picture");
+    checkContentFile(file, bytes, file);
     return decodeBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/content_manifest.h"
 #include "engine/core/error.h"
 #include "engine/core/log.h"
 
@@ -43,6 +44,7 @@ std::unique_ptr<Font> Font::load(const std::string& file) {
     if (!in) throw DataError(file, "", "a TrueType font file (the file cannot be opened)");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
+    checkContentFile(file, std::span<const uint8_t>(bytes), file);
     return fromBytes(std::move(bytes), file);
 }
 
