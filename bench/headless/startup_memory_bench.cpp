@@ -13,6 +13,7 @@
 //
 // Peak memory is measured in child processes (this program run again with --child, or the
 // game itself), read from wait4's resource usage.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -110,14 +111,20 @@ int runWindowGame(int frames, double* firstPresentSeconds) {
     return 0;
 }
 
-// The floor: an SDL window and its GLES2 context, swapped `frames` times.
+// The floor: an SDL window and its GLES2 context, cleared and swapped `frames` times (a
+// context that never draws has not made its buffers yet).
 int runBareWindow(int frames) {
     eng::WindowOptions wo;
     wo.vsync = false;
     std::string err;
     auto window = eng::SdlWindow::open(wo, err);
     if (!window) return 1;
-    for (int i = 0; i < frames; ++i) window->swap();
+    for (int i = 0; i < frames; ++i) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->swap();
+    }
+    glFinish();
     return 0;
 }
 

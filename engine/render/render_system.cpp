@@ -139,19 +139,8 @@ CursorPicture RenderSystem::cursorPicture(const std::string& name) {
         logWarning("RenderSystem: no sprite \"" + name + "\" for a cursor; using the system arrow");
         return {};
     }
-    Bitmap page;
-    try {
-        page = loadBitmap(s->pageFile);
-    } catch (const DataError& e) {
-        logError(std::string("RenderSystem: cursor ") + name + ": " + e.what());
-        return {};
-    }
     CursorEntry entry;
     entry.sprite = name;
-    entry.pixels = Bitmap(int(s->sizePixels.x), int(s->sizePixels.y));
-    for (int row = 0; row < entry.pixels.height; ++row)
-        for (int col = 0; col < entry.pixels.width; ++col)
-            std::copy_n(page.at(s->x + col, s->y + row), 4, entry.pixels.at(col, row));
     entry.picture.id = int(cursors_.size()) + 1;
     // The pivot counts from the bottom-left; hot spots count from the top-left.
     entry.picture.hotSpot = {s->pivot.x * s->sizePixels.x, (1 - s->pivot.y) * s->sizePixels.y};
@@ -161,7 +150,26 @@ CursorPicture RenderSystem::cursorPicture(const std::string& name) {
 
 const Bitmap* RenderSystem::cursorBitmap(int id) const {
     if (id <= 0 || id > int(cursors_.size())) return nullptr;
-    return &cursors_[size_t(id - 1)].pixels;
+    const CursorEntry& c = cursors_[size_t(id - 1)];
+    if (!c.decoded) {
+        // Copied out of its page when a cursor is first shown: a run without a pointer on
+        // screen decodes none.
+        c.decoded = true;
+        const Sprite* s = sprites_.find(c.sprite);
+        try {
+            Bitmap page = loadBitmap(s->pageFile);
+            if (s->x + int(s->sizePixels.x) > page.width ||
+                s->y + int(s->sizePixels.y) > page.height)
+                throw DataError(s->pageFile, "", "a page holding the cursor's picture");
+            c.pixels = Bitmap(int(s->sizePixels.x), int(s->sizePixels.y));
+            for (int row = 0; row < c.pixels.height; ++row)
+                for (int col = 0; col < c.pixels.width; ++col)
+                    std::copy_n(page.at(s->x + col, s->y + row), 4, c.pixels.at(col, row));
+        } catch (const DataError& e) {
+            logError(std::string("RenderSystem: cursor ") + c.sprite + ": " + e.what());
+        }
+    }
+    return c.pixels.empty() ? nullptr : &c.pixels;
 }
 
 std::optional<Rect> RenderSystem::screenRectOf(GameObject& obj) const {

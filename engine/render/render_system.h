@@ -67,7 +67,8 @@ public:
     /// A cursor picture made from a sprite (its pivot is the hot spot), registered once per
     /// name; id 0 (the system arrow) when the sprite is unknown.
     CursorPicture cursorPicture(const std::string& spriteName);
-    /// The straight-alpha pixels of a registered cursor picture, or nullptr.
+    /// The straight-alpha pixels of a registered cursor picture (read from its page on the
+    /// first call), or nullptr; a page that cannot be read logs one error.
     const Bitmap* cursorBitmap(int id) const;
 
     /// Where an object appears on screen in pixels (origin bottom-left): an interface
@@ -121,7 +122,8 @@ private:
     struct CursorEntry {
         std::string sprite;
         CursorPicture picture;
-        Bitmap pixels;
+        mutable Bitmap pixels;  // read from the page on first use
+        mutable bool decoded = false;
     };
     std::vector<CursorEntry> cursors_;
 
