@@ -1,13 +1,21 @@
 # Art: the manifest content/art/sprites.json names every picture. Each picture's SVG is
 # rasterised by rsvg-convert at its raster scale (one command per picture, so only changed
 # pictures are drawn again), then the atlas tool packs the pictures into atlas pages with
-# their indexes under <build>/content/atlases/.
+# their indexes under <build>/content/atlases/, and the pages are quantised to a palette and
+# recompressed (cmake/compress_atlases.cmake).
 # Needs the kc_atlas tool target (tools/atlas) to exist before this file is included.
 set(KC_ART_DIR ${PROJECT_SOURCE_DIR}/content/art)
 set(KC_ART_MANIFEST ${KC_ART_DIR}/sprites.json)
 set(KC_ART_PNG_DIR ${KC_CONTENT_BUILD_DIR}/art)
 set(KC_ATLAS_DIR ${KC_CONTENT_BUILD_DIR}/atlases)
 
+find_program(KC_PNGQUANT pngquant)
+find_program(KC_OPTIPNG optipng)
+if(NOT KC_PNGQUANT OR NOT KC_OPTIPNG)
+  message(FATAL_ERROR "pngquant or optipng not found: install the packages pngquant and optipng")
+endif()
+# pngquant's quality range for atlas pages: below its minimum a page keeps its colours.
+set(KC_ATLAS_QUALITY 70-95 CACHE STRING "pngquant quality range of the atlas pages")
 find_program(KC_RSVG_CONVERT rsvg-convert)
 if(NOT KC_RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install the package librsvg2-bin")
@@ -59,11 +67,17 @@ if(KC_ART_COUNT GREATER 0)
 endif()
 
 set(KC_ATLAS_LIST ${KC_ATLAS_DIR}/atlases.json)
+set(KC_ATLAS_STAMP ${KC_CONTENT_BUILD_DIR}/atlases.compressed)
 add_custom_command(
-  OUTPUT ${KC_ATLAS_LIST}
+  OUTPUT ${KC_ATLAS_LIST} ${KC_ATLAS_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E remove ${KC_ATLAS_STAMP}
   COMMAND kc_atlas --manifest ${KC_ART_MANIFEST} --pictures ${KC_ART_PNG_DIR} --out ${KC_ATLAS_DIR}
-  DEPENDS kc_atlas ${KC_ART_MANIFEST} ${KC_ART_PNGS}
-  COMMENT "Packing art atlases")
-add_custom_target(kc_art ALL DEPENDS ${KC_ATLAS_LIST})
-# The pages are named by the atlas tool; the list is remade with them. For the manifest.
-set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_ATLAS_LIST})
+  COMMAND ${CMAKE_COMMAND} -DATLAS_DIR=${KC_ATLAS_DIR} -DPNGQUANT=${KC_PNGQUANT}
+          -DOPTIPNG=${KC_OPTIPNG} -DQUALITY=${KC_ATLAS_QUALITY} -DSTAMP=${KC_ATLAS_STAMP}
+          -P ${PROJECT_SOURCE_DIR}/cmake/compress_atlases.cmake
+  DEPENDS kc_atlas ${KC_ART_MANIFEST} ${KC_ART_PNGS} ${PROJECT_SOURCE_DIR}/cmake/compress_atlases.cmake
+  COMMENT "Packing and compressing art atlases")
+add_custom_target(kc_art ALL DEPENDS ${KC_ATLAS_LIST} ${KC_ATLAS_STAMP})
+# The pages are named by the atlas tool and compressed after it; the stamp is remade with
+# them. For the manifest.
+set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_ATLAS_LIST} ${KC_ATLAS_STAMP})

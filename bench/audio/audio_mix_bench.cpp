@@ -1,6 +1,8 @@
 // Mixing cost: one second of audio with 300 voices at mixed pitches, half of them positional.
 // Budget: 100 ms of one core per second of audio (a tenth of real time). Each iteration
 // renders one second, so the reported time is the cost of one second of audio.
+// BM_HeadlessFrameOfSilence: one 50 Hz frame of the silent headless output while no voice
+// plays, with 300 stopped sources (what every headless run pays per frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/headless_audio_output.h"
 
 namespace {
 
@@ -80,6 +83,17 @@ BENCHMARK(BM_MixOneSecond)
     ->Args({300, 1})
     ->Args({32, 0})
     ->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameOfSilence(benchmark::State& state) {
+    AudioMixer mixer;
+    for (int i = 0; i < 300; ++i) mixer.createSource();
+    HeadlessAudioOutput out(mixer);
+    for (auto _ : state) {
+        out.update(0.02);
+        benchmark::DoNotOptimize(out.lastFrames().data());
+    }
+}
+BENCHMARK(BM_HeadlessFrameOfSilence)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 //   Box2DDirect         the scene as bare Box2D bodies
 //   EngineStep          PhysicsWorld::step with objects, components and transforms
 //   EngineOverDirect    both, alternately, reporting the ratio (target: at most 1.3)
+//   RuntimeOverDirect   the whole headless frame (Runtime::frame: audio, physics, updates,
+//                       animation, the render system without GL) against Box2D alone, 600
+//                       frames of 0.02 s each, alternately (target: at most 1.05 per frame)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -18,6 +21,7 @@
 #include "engine/physics/physics_registration.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 
@@ -191,6 +195,69 @@ void EngineOverDirect(benchmark::State& st) {
     st.counters["ratio"] = direct > 0 ? withEngine / direct : 0;
 }
 BENCHMARK(EngineOverDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same scene in a runtime as a headless run has it: art loaded, no renderer, the silent
+// audio output.
+struct RuntimeScene {
+    std::unique_ptr<eng::Runtime> rt;
+
+    RuntimeScene() {
+        eng::RuntimeOptions o;
+        o.contentRoots = {KC_BENCH_DATA};
+        o.scenes = {"empty.json"};
+        o.persistPreferences = false;
+        rt = std::make_unique<eng::Runtime>(std::move(o));
+        if (!rt->start()) return;
+        eng::Engine& engine = rt->engine();
+        for (const Wall& wall : kWalls) {
+            eng::GameObject* obj = engine.createObject("Wall");
+            obj->transform().setLocalPosition({wall.x, wall.y, 0});
+            obj->addComponent<eng::BoxCollider2D>()->setSize({wall.w, wall.h});
+        }
+        for (const Drop& p : drops()) {
+            eng::GameObject* obj = engine.createObject("Ball");
+            obj->transform().setLocalPosition({p.x, p.y, 0});
+            obj->addComponent<eng::Rigidbody2D>();
+            obj->addComponent<eng::CircleCollider2D>()->setRadius(kRadius);
+        }
+        rt->physics().syncNow();
+    }
+};
+
+constexpr int kFrames = 600;
+
+void RuntimeOverDirect(benchmark::State& st) {
+    using Clock = std::chrono::steady_clock;
+    double direct = 0, withRuntime = 0;
+    float directY = 0, runtimeY = 0;
+    for (auto _ : st) {
+        auto w = makeDirect();
+        auto t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) w->Step(kDt, 8, 3);
+        auto t1 = Clock::now();
+        directY = meanHeight(*w);
+        w.reset();
+        RuntimeScene s;
+        if (!s.rt->started()) {
+            st.SkipWithError(s.rt->error().c_str());
+            return;
+        }
+        auto t2 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) s.rt->frame(kDt);
+        auto t3 = Clock::now();
+        runtimeY = meanHeight(s.rt->physics().box2d());
+        direct += std::chrono::duration<double>(t1 - t0).count();
+        withRuntime += std::chrono::duration<double>(t3 - t2).count();
+        st.SetIterationTime(std::chrono::duration<double>(t3 - t2 + t1 - t0).count());
+    }
+    double frames = double(st.iterations()) * kFrames;
+    st.counters["direct_us_per_frame"] = direct / frames * 1e6;
+    st.counters["runtime_us_per_frame"] = withRuntime / frames * 1e6;
+    st.counters["ratio"] = direct > 0 ? withRuntime / direct : 0;
+    st.counters["mean_y_direct"] = directY;
+    st.counters["mean_y_runtime"] = runtimeY;
+}
+BENCHMARK(RuntimeOverDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

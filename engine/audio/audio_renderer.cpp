@@ -395,6 +395,15 @@ void AudioRenderer::publish() {
     }
 }
 
+bool AudioRenderer::anyVoice() const {
+    for (int k = 0; k < chunkCount_; ++k) {
+        const VoiceState* vs = chunks_[k]->voices;
+        for (int i = 0; i < SourceChunk::kSize; ++i)
+            if (vs[i].phase != Phase::Idle) return true;
+    }
+    return false;
+}
+
 void AudioRenderer::render(float* out, int frames) {
     uint64_t batch = 0;
     if (inbox_.take(work_, batch)) {
@@ -402,8 +411,18 @@ void AudioRenderer::render(float* out, int frames) {
         work_.clear();
         appliedBatch_.store(batch, std::memory_order_release);
     }
-    if (paused_) std::fill(out, out + size_t(frames) * kMixChannels, 0.0f);
-    if (!paused_) {
+    if (paused_ || !anyVoice()) {
+        // Nothing sounds: silence without mixing, while group fades and the limiter's
+        // release still run on the output's clock.
+        std::fill(out, out + size_t(frames) * kMixChannels, 0.0f);
+        if (!paused_) {
+            for (int off = 0; off < frames; off += kBlock)
+                advanceGroups(std::min(kBlock, frames - off));
+            const float release = 1.0f - std::exp(-1.0f / (0.05f * kMixRate));
+            limiterGain_ = 1 - (1 - limiterGain_) * std::pow(1 - release, float(frames));
+            if (limiterGain_ > 0.99999f) limiterGain_ = 1;
+        }
+    } else {
         for (int off = 0; off < frames; off += kBlock) {
             const int n = std::min(kBlock, frames - off);
             advanceGroups(n);

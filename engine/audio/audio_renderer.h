@@ -32,7 +32,8 @@ class AudioRenderer {
 public:
     AudioRenderer();
 
-    /// Renders `frames` stereo frames (interleaved, replacing the contents of `out`).
+    /// Renders `frames` stereo frames (interleaved, replacing the contents of `out`). While
+    /// no voice plays or waits it writes silence without mixing.
     void render(float* out, int frames);
 
     CommandInbox& inbox() { return inbox_; }
@@ -53,6 +54,7 @@ private:
     };
 
     void apply(const Command& c);
+    bool anyVoice() const;
     VoiceState* voice(uint32_t slot);
     void advanceGroups(int frames);
     void chooseAudible();

@@ -1,5 +1,7 @@
 #include "engine/render/bitmap.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +22,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -45,6 +48,28 @@ Bitmap loadBitmap(const std::string& file) {
     std::string bytes = readFileBytes(file, file, "a PNG picture");
     checkContentFile(file, bytes, file);
     return decodeBitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file);
+}
+
+std::pair<int, int> readPngSize(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw DataError(file, "", "a PNG picture (it is a folder)");
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) throw DataError(file, "", std::string("a PNG picture (") + std::strerror(errno) + ")");
+    // The signature, then the IHDR chunk: length, type, width and height (big-endian).
+    uint8_t h[24] = {};
+    const size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < sizeof h || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        throw DataError(file, "", "a PNG picture (no PNG header)");
+    auto be32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    const uint32_t w = be32(h + 16), ht = be32(h + 20);
+    if (w == 0 || ht == 0 || w > 16384 || ht > 16384)
+        throw DataError(file, "", "a PNG picture of 1 to 16384 pixels a side");
+    return {int(w), int(ht)};
 }
 
 bool writePng(const std::string& file, const Bitmap& image) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -26,6 +27,10 @@ struct Bitmap {
 /// Decodes image bytes already in memory; `nameForErrors` names their source in errors.
 [[nodiscard]] Bitmap decodeBitmap(const uint8_t* data, size_t size,
                                   const std::string& nameForErrors);
+/// The width and height a PNG file's header gives, without decoding it (atlas pages are
+/// checked at load and decoded when first drawn). Throws DataError naming the file when it
+/// is missing, unreadable or no PNG.
+[[nodiscard]] std::pair<int, int> readPngSize(const std::string& file);
 /// Writes a PNG; returns false (and logs) when the file cannot be written.
 bool writePng(const std::string& file, const Bitmap& image);
 

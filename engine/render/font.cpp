@@ -68,7 +68,25 @@ bool Font::hasGlyph(char32_t cp) const {
     return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
 }
 
-GlyphAtlas::GlyphAtlas(int pageSize) : page_(pageSize, pageSize) {}
+GlyphAtlas::GlyphAtlas(int maxPageSize, int firstPageSize)
+    : page_(std::min(firstPageSize, maxPageSize), std::min(firstPageSize, maxPageSize)),
+      maxSize_(maxPageSize) {}
+
+bool GlyphAtlas::grow() {
+    if (page_.width >= maxSize_) return false;
+    const int size = std::min(maxSize_, page_.width * 2);
+    Bitmap bigger(size, size);
+    blit(page_, bigger, 0, 0);
+    const float su = float(page_.width) / size, sv = float(page_.height) / size;
+    for (auto& [key, g] : glyphs_) {
+        g.u0 *= su, g.u1 *= su;
+        g.v0 *= sv, g.v1 *= sv;
+    }
+    page_ = std::move(bigger);
+    ++version_;
+    ++grows_;
+    return true;
+}
 GlyphAtlas::~GlyphAtlas() = default;
 
 void GlyphAtlas::reset() {
@@ -110,7 +128,9 @@ const GlyphImage& GlyphAtlas::glyph(const Font& font, char32_t cp, int pixelSize
     int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(info, gi)) {
         int px, py;
-        if (!place(w, h, px, py)) {
+        bool placed = place(w, h, px, py);
+        while (!placed && grow()) placed = place(w, h, px, py);
+        if (!placed) {
             // A full page: start again. Glyphs of earlier frames are drawn again when used.
             logMessage("GlyphAtlas: glyph page full, starting a fresh one");
             reset();

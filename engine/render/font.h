@@ -2,8 +2,10 @@
 //
 // Glyphs are rasterised on first use at the pixel size they are drawn at, into one RGBA
 // page (white, premultiplied coverage), so that text is drawn by the sprite shader and
-// batches with pictures of the same texture. When the page is full it is cleared and the
-// glyphs in use are drawn again: `version()` changes, and the page must be uploaded again.
+// batches with pictures of the same texture. The page starts small and doubles as glyphs
+// come (texture coordinates of earlier glyphs change then: `layoutChanges()` counts it);
+// when the largest page is full it is cleared and the glyphs in use are drawn again.
+// `version()` changes with the pixels, and the page must be uploaded again.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +57,9 @@ struct GlyphImage {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int pageSize = 1024);
+    /// A page of `firstPageSize` pixels a side (at most `maxPageSize`) that grows to
+    /// `maxPageSize`.
+    explicit GlyphAtlas(int maxPageSize = 1024, int firstPageSize = 128);
     ~GlyphAtlas();
 
     /// The glyph of `cp` in `font` at `pixelSize` (em size in pixels, at least 1), drawn
@@ -68,6 +72,9 @@ public:
     size_t glyphCount() const { return glyphs_.size(); }
     /// Counts the times the page was full and started again (glyph references then lapse).
     uint64_t resets() const { return resets_; }
+    /// Counts the times glyphs already handed out moved on the page (a reset or the page
+    /// growing): quads written with them before must be written again.
+    uint64_t layoutChanges() const { return resets_ + grows_; }
 
 private:
     struct Key {
@@ -83,12 +90,15 @@ private:
         }
     };
     bool place(int w, int h, int& x, int& y);
+    bool grow();
     void reset();
 
     Bitmap page_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     uint64_t version_ = 1;
     uint64_t resets_ = 0;
+    uint64_t grows_ = 0;
+    int maxSize_ = 1024;
     std::unordered_map<Key, GlyphImage, KeyHash> glyphs_;
 };
 

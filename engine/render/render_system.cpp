@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "engine/core/error.h"
 #include "engine/core/json_read.h"
@@ -50,36 +51,48 @@ std::vector<std::string> atlasList(const std::string& dir) {
 }
 }  // namespace
 
-void RenderSystem::prefetchContent(const std::string& dir) {
-    prefetched_.clear();
-    prefetchDir_ = dir;
-    try {
-#ifdef __EMSCRIPTEN__
-        const auto policy = std::launch::deferred;  // no threads in the browser build
-#else
-        const auto policy = std::launch::async;
-#endif
-        for (const std::string& f : atlasList(dir))
-            prefetched_.push_back(std::async(policy, [f] { return decodeAtlas(f); }));
-    } catch (const DataError& e) {
-        prefetched_.clear();  // loadContent reports it
-    }
-}
-
 void RenderSystem::loadContent(const std::string& dir) {
     namespace fs = std::filesystem;
-    if (prefetchDir_ != dir || prefetched_.empty()) prefetchContent(dir);
-    if (prefetched_.empty()) atlasList(dir);  // throws the list's error
-    std::vector<std::future<DecodedAtlas>> jobs = std::move(prefetched_);
-    prefetched_.clear();
-    prefetchDir_.clear();
-    for (auto& job : jobs) {
-        DecodedAtlas d = job.get();
-        sprites_.add(d, *this);
+    for (const std::string& index : atlasList(dir)) {
+        sprites_.loadAtlas(index, *this);
         ++generation_;
     }
     setFont(Font::load((fs::path(dir) / "fonts" / "andika-game.ttf").string()));
     contentLoaded_ = true;
+}
+
+void RenderSystem::decodeNewPages(const std::vector<const DrawList*>& lists) {
+    if (sprites_.pendingPages() == 0) return;
+    std::vector<AtlasPage*> pages;
+    for (const DrawList* l : lists)
+        for (const Batch& b : l->batches())
+            if (AtlasPage* p = sprites_.takePending(b.state.texture)) pages.push_back(p);
+    if (pages.empty()) return;
+    // Each decoded page goes to its texture and its buffer is freed before the next is
+    // taken: only the pages of this one frame are in memory at once.
+    auto decode = [](const AtlasPage* p) {
+        std::pair<Bitmap, std::string> out;
+        try {
+            out.first = decodeAtlasPage(*p);
+        } catch (const DataError& e) {
+            out.second = e.what();
+        }
+        return out;
+    };
+#ifdef __EMSCRIPTEN__
+    const auto policy = std::launch::deferred;  // no threads in the browser build
+#else
+    const auto policy = std::launch::async;
+#endif
+    std::vector<std::future<std::pair<Bitmap, std::string>>> jobs;
+    for (size_t i = 1; i < pages.size(); ++i) jobs.push_back(std::async(policy, decode, pages[i]));
+    for (size_t i = 0; i < pages.size(); ++i) {
+        auto [pixels, error] = i == 0 ? decode(pages[0]) : jobs[i - 1].get();
+        if (!error.empty())
+            logError("RenderSystem: atlas page not drawn: " + error);
+        else
+            renderer_->updateTexture(pages[i]->texture, pixels);
+    }
 }
 
 void RenderSystem::setFont(std::unique_ptr<Font> f) {
@@ -126,19 +139,8 @@ CursorPicture RenderSystem::cursorPicture(const std::string& name) {
         logWarning("RenderSystem: no sprite \"" + name + "\" for a cursor; using the system arrow");
         return {};
     }
-    Bitmap page;
-    try {
-        page = loadBitmap(s->pageFile);
-    } catch (const DataError& e) {
-        logError(std::string("RenderSystem: cursor ") + name + ": " + e.what());
-        return {};
-    }
     CursorEntry entry;
     entry.sprite = name;
-    entry.pixels = Bitmap(int(s->sizePixels.x), int(s->sizePixels.y));
-    for (int row = 0; row < entry.pixels.height; ++row)
-        for (int col = 0; col < entry.pixels.width; ++col)
-            std::copy_n(page.at(s->x + col, s->y + row), 4, entry.pixels.at(col, row));
     entry.picture.id = int(cursors_.size()) + 1;
     // The pivot counts from the bottom-left; hot spots count from the top-left.
     entry.picture.hotSpot = {s->pivot.x * s->sizePixels.x, (1 - s->pivot.y) * s->sizePixels.y};
@@ -148,7 +150,26 @@ CursorPicture RenderSystem::cursorPicture(const std::string& name) {
 
 const Bitmap* RenderSystem::cursorBitmap(int id) const {
     if (id <= 0 || id > int(cursors_.size())) return nullptr;
-    return &cursors_[size_t(id - 1)].pixels;
+    const CursorEntry& c = cursors_[size_t(id - 1)];
+    if (!c.decoded) {
+        // Copied out of its page when a cursor is first shown: a run without a pointer on
+        // screen decodes none.
+        c.decoded = true;
+        const Sprite* s = sprites_.find(c.sprite);
+        try {
+            Bitmap page = loadBitmap(s->pageFile);
+            if (s->x + int(s->sizePixels.x) > page.width ||
+                s->y + int(s->sizePixels.y) > page.height)
+                throw DataError(s->pageFile, "", "a page holding the cursor's picture");
+            c.pixels = Bitmap(int(s->sizePixels.x), int(s->sizePixels.y));
+            for (int row = 0; row < c.pixels.height; ++row)
+                for (int col = 0; col < c.pixels.width; ++col)
+                    std::copy_n(page.at(s->x + col, s->y + row), 4, c.pixels.at(col, row));
+        } catch (const DataError& e) {
+            logError(std::string("RenderSystem: cursor ") + c.sprite + ": " + e.what());
+        }
+    }
+    return c.pixels.empty() ? nullptr : &c.pixels;
 }
 
 std::optional<Rect> RenderSystem::screenRectOf(GameObject& obj) const {
@@ -370,7 +391,10 @@ void RenderSystem::render() {
         mix(&pass.clearColor, sizeof(bool));
         mix(&pass.background, sizeof(Color));
     }
+    const uint64_t glyphsMoved = glyphs_.layoutChanges();
     buildCanvases(uiList_);
+    // Text built before the glyph page grew points at old places on it: build it again.
+    if (glyphs_.layoutChanges() != glyphsMoved) buildCanvases(uiList_);
     uint64_t ud = uiList_.digest();
     mix(&ud, sizeof(ud));
     uint32_t glyphVersion = uint32_t(glyphs_.version());
@@ -381,6 +405,9 @@ void RenderSystem::render() {
         ++skipped_;
         return;
     }
+    std::vector<const DrawList*> lists{&uiList_};
+    for (size_t i = 0; i < passes.size(); ++i) lists.push_back(&cameraLists_[i]);
+    decodeNewPages(lists);
     glyphTexture();  // upload new glyphs before they are drawn
     renderer_->beginFrame(screen.width, screen.height);
     for (size_t i = 0; i < passes.size(); ++i) renderer_->drawPass(passes[i], cameraLists_[i]);

@@ -3,15 +3,17 @@
 // canvases, and hands them to the GL renderer. It also owns the loaded art (sprite
 // library), the font and its glyph atlas.
 //
-// Without a GL renderer (tests, headless runs without screenshots) it still loads sprite
-// sizes and lays out the interface, so hit tests and casts work; nothing is drawn.
+// Art is decoded when first drawn: loading reads the atlas indexes (sprite sizes, pivots)
+// and checks each page's header; a page's pixels are decoded (on worker threads when a frame
+// first needs several), uploaded and freed in the frame that first draws it. Without a GL
+// renderer (tests, headless runs without screenshots) no pixels are decoded at all; sizes
+// and the interface layout still work, so hit tests and casts do.
 //
 // A frame whose draw lists equal the last drawn frame's is not drawn again:
 // presentNeeded() tells the backend whether to swap buffers, so a still picture costs no
 // GPU work. Lifetime: add it to the engine before loading scenes; it must outlive them.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,13 +41,10 @@ public:
     void attachRenderer(GlRenderer* renderer) { renderer_ = renderer; }
     GlRenderer* renderer() const { return renderer_; }
 
-    /// Loads every atlas listed in <dir>/atlases/atlases.json and the font
-    /// <dir>/fonts/andika-game.ttf. Throws DataError naming the file that is missing or
-    /// broken; what loaded before the error stays loaded.
+    /// Loads every atlas index listed in <dir>/atlases/atlases.json (pages are decoded when
+    /// first drawn) and the font <dir>/fonts/andika-game.ttf. Throws DataError naming the
+    /// file that is missing or broken; what loaded before the error stays loaded.
     void loadContent(const std::string& contentDir);
-    /// Starts reading and decoding the art of `contentDir` on other threads, so that it
-    /// overlaps opening the window; loadContent of the same folder then only uploads.
-    void prefetchContent(const std::string& contentDir);
     /// The content folder of this build (<build>/content).
     static std::string builtContentDir();
     bool contentLoaded() const { return contentLoaded_; }
@@ -68,7 +67,8 @@ public:
     /// A cursor picture made from a sprite (its pivot is the hot spot), registered once per
     /// name; id 0 (the system arrow) when the sprite is unknown.
     CursorPicture cursorPicture(const std::string& spriteName);
-    /// The straight-alpha pixels of a registered cursor picture, or nullptr.
+    /// The straight-alpha pixels of a registered cursor picture (read from its page on the
+    /// first call), or nullptr; a page that cannot be read logs one error.
     const Bitmap* cursorBitmap(int id) const;
 
     /// Where an object appears on screen in pixels (origin bottom-left): an interface
@@ -106,11 +106,10 @@ public:
 
 private:
     uint32_t upload(const Bitmap& premultiplied, bool smooth) override;
+    /// Decodes and uploads the atlas pages that these lists draw for the first time.
+    void decodeNewPages(const std::vector<const DrawList*>& lists);
 
     GlRenderer* renderer_ = nullptr;
-    std::string prefetchDir_;
-    std::string prefetchError_;
-    std::vector<std::future<DecodedAtlas>> prefetched_;
     SpriteLibrary sprites_;
     std::unique_ptr<Font> font_;
     GlyphAtlas glyphs_;
@@ -123,7 +122,8 @@ private:
     struct CursorEntry {
         std::string sprite;
         CursorPicture picture;
-        Bitmap pixels;
+        mutable Bitmap pixels;  // read from the page on first use
+        mutable bool decoded = false;
     };
     std::vector<CursorEntry> cursors_;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 
 #include "engine/core/error.h"
 #include "engine/core/log.h"
@@ -12,12 +11,14 @@
 namespace eng {
 
 float Sprite::alphaAt(Vec2 f) const {
-    if (!pageAlpha) return 1;
+    const std::vector<uint8_t>* alpha = page ? page->alpha() : nullptr;
+    if (!alpha) return 1;
+    const int pw = page->width, ph = page->height;
     int px = x + std::clamp(int(std::floor(f.x * sizePixels.x)), 0, int(sizePixels.x) - 1);
     int py = y + std::clamp(int(std::floor((1 - f.y) * sizePixels.y)), 0, int(sizePixels.y) - 1);
-    px = std::clamp(px, 0, pageWidth - 1);
-    py = std::clamp(py, 0, pageHeight - 1);
-    return (*pageAlpha)[size_t(py) * pageWidth + px] / 255.0f;
+    px = std::clamp(px, 0, pw - 1);
+    py = std::clamp(py, 0, ph - 1);
+    return (*alpha)[size_t(py) * pw + px] / 255.0f;
 }
 
 void writeSpriteQuad(std::span<Vertex> out, const Sprite& s, const Mat4& m, uint32_t rgba,
@@ -49,85 +50,64 @@ std::shared_ptr<std::vector<uint8_t>> alphaPlane(const Bitmap& img) {
     return a;
 }
 
+DataError wrongSize(const AtlasPage& p, int w, int h) {
+    return DataError(
+        p.indexFile, "/pages/" + std::to_string(p.number),
+        "the size of " + p.file + " (" + std::to_string(w) + "x" + std::to_string(h) + " px)");
+}
+
 }  // namespace
 
-DecodedAtlas decodeAtlas(const std::string& indexFile) {
-    DecodedAtlas out;
-    out.indexFile = indexFile;
-    AtlasIndex idx;
-    try {
-        idx = loadAtlasIndex(indexFile);
-    } catch (const DataError& e) {
-        out.error = e.what(), out.errorFile = e.file(), out.errorPath = e.path();
-        out.errorExpected = e.expected();
-        return out;
-    }
-    std::filesystem::path dir = std::filesystem::path(indexFile).parent_path();
-    const size_t n = idx.pages.size();
-    out.pages.resize(n);
-    std::vector<std::string> errors(n);
-    std::vector<char> wrongSize(n, 0);
-    auto decode = [&](size_t i) {
-        DecodedAtlas::Page& p = out.pages[i];
-        p.file = (dir / idx.pages[i].file).string();
+const std::vector<uint8_t>* AtlasPage::alpha() {
+    if (!alphaTried_ && !file.empty()) {
+        alphaTried_ = true;
         try {
-            p.pixels = loadBitmap(p.file);
-            if (p.pixels.width != idx.pages[i].width || p.pixels.height != idx.pages[i].height) {
-                errors[i] = "/pages/" + std::to_string(i);
-                wrongSize[i] = 1;
-                return;
-            }
-            p.alpha = alphaPlane(p.pixels);
-            premultiplyAlpha(p.pixels);
+            Bitmap img = loadBitmap(file);
+            if (img.width != width || img.height != height)
+                throw wrongSize(*this, img.width, img.height);
+            alpha_ = alphaPlane(img);
         } catch (const DataError& e) {
-            errors[i] = e.what();
+            logError(std::string("SpriteLibrary: no hit-test alpha: ") + e.what());
         }
-    };
-#ifdef __EMSCRIPTEN__
-    for (size_t i = 0; i < n; ++i) decode(i);  // no threads in the browser build
-#else
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < n; ++i) workers.emplace_back(decode, i);
-    if (n > 0) decode(0);
-    for (auto& w : workers) w.join();
-#endif
-    for (size_t i = 0; i < n; ++i) {
-        if (errors[i].empty()) continue;
-        const auto& p = out.pages[i];
-        if (wrongSize[i]) {
-            out.errorFile = indexFile, out.errorPath = errors[i];
-            out.errorExpected = "the size of " + p.file + " (" + std::to_string(p.pixels.width) +
-                                "x" + std::to_string(p.pixels.height) + " px)";
-        } else {
-            out.errorFile = p.file, out.errorPath = "";
-            out.errorExpected = "a PNG picture (" + errors[i] + ")";
-        }
-        out.error = errors[i];
-        break;
     }
-    out.sprites = std::move(idx.sprites);
-    return out;
+    return alpha_.get();
+}
+
+Bitmap decodeAtlasPage(const AtlasPage& page) {
+    Bitmap img = loadBitmap(page.file);
+    if (img.width != page.width || img.height != page.height)
+        throw wrongSize(page, img.width, img.height);
+    premultiplyAlpha(img);
+    return img;
 }
 
 void SpriteLibrary::loadAtlas(const std::string& indexFile, TextureSink& sink) {
-    DecodedAtlas d = decodeAtlas(indexFile);
-    add(d, sink);
-}
-
-void SpriteLibrary::add(DecodedAtlas& d, TextureSink& sink) {
-    if (!d.error.empty()) {
-        // A page that failed to decode: raise the decoder's own message again here.
-        if (d.errorPath.empty() && d.errorFile != d.indexFile) (void)loadBitmap(d.errorFile);
-        throw DataError(d.errorFile, d.errorPath, d.errorExpected);
+    AtlasIndex idx = loadAtlasIndex(indexFile);
+    std::filesystem::path dir = std::filesystem::path(indexFile).parent_path();
+    std::vector<std::shared_ptr<AtlasPage>> pages;
+    // Every page is checked before any sprite is added: a broken atlas adds nothing.
+    for (size_t i = 0; i < idx.pages.size(); ++i) {
+        auto p = std::make_shared<AtlasPage>();
+        p->file = (dir / idx.pages[i].file).string();
+        p->indexFile = indexFile;
+        p->number = int(i);
+        p->width = idx.pages[i].width;
+        p->height = idx.pages[i].height;
+        auto [w, h] = readPngSize(p->file);
+        if (w != p->width || h != p->height) throw wrongSize(*p, w, h);
+        pages.push_back(std::move(p));
     }
-    std::vector<uint32_t> textures;
-    for (auto& p : d.pages) textures.push_back(sink.upload(p.pixels, true));
-    for (const AtlasSprite& a : d.sprites) {
+    // A clear pixel stands in until the page is drawn: a page that then fails draws nothing.
+    for (auto& p : pages) {
+        p->texture = sink.upload(Bitmap(1, 1), true);
+        pending_[p->texture] = p;
+    }
+    for (const AtlasSprite& a : idx.sprites) {
         auto s = std::make_unique<Sprite>();
-        const DecodedAtlas::Page& p = d.pages[size_t(a.page)];
-        const float pw = float(p.pixels.width), ph = float(p.pixels.height);
+        const std::shared_ptr<AtlasPage>& p = pages[size_t(a.page)];
+        const float pw = float(p->width), ph = float(p->height);
         s->name = a.name;
-        s->texture = textures[size_t(a.page)];
+        s->texture = p->texture;
         s->u0 = a.x / pw;
         s->u1 = (a.x + a.w) / pw;
         s->v0 = a.y / ph;
@@ -135,24 +115,34 @@ void SpriteLibrary::add(DecodedAtlas& d, TextureSink& sink) {
         s->sizePixels = {float(a.w), float(a.h)};
         s->pivot = a.pivot;
         s->pixelsPerUnit = a.pixelsPerUnit;
-        s->pageAlpha = p.alpha;
-        s->pageWidth = p.pixels.width;
-        s->pageHeight = p.pixels.height;
+        s->page = p;
         s->x = a.x;
         s->y = a.y;
-        s->pageFile = p.file;
+        s->pageFile = p->file;
         if (sprites_.count(a.name))
-            logWarning("SpriteLibrary: " + d.indexFile + " redefines sprite \"" + a.name + "\"");
+            logWarning("SpriteLibrary: " + indexFile + " redefines sprite \"" + a.name + "\"");
         sprites_[a.name] = std::move(s);
     }
-    // The pixels are on the GPU now; keep only the alpha planes.
-    for (auto& p : d.pages) p.pixels = Bitmap();
+}
+
+AtlasPage* SpriteLibrary::takePending(uint32_t texture) {
+    auto it = pending_.find(texture);
+    if (it == pending_.end()) return nullptr;
+    AtlasPage* p = it->second.get();  // the page's sprites keep it alive
+    p->drawn = true;
+    pending_.erase(it);
+    return p;
 }
 
 const Sprite& SpriteLibrary::addImage(const std::string& name, const Bitmap& straight, Vec2 pivot,
                                       float ppu, TextureSink& sink) {
     Bitmap img = straight;
-    auto alpha = alphaPlane(img);
+    auto page = std::make_shared<AtlasPage>();
+    page->alpha_ = alphaPlane(img);
+    page->alphaTried_ = true;
+    page->width = img.width;
+    page->height = img.height;
+    page->drawn = true;
     premultiplyAlpha(img);
     auto s = std::make_unique<Sprite>();
     s->name = name;
@@ -160,9 +150,8 @@ const Sprite& SpriteLibrary::addImage(const std::string& name, const Bitmap& str
     s->sizePixels = {float(img.width), float(img.height)};
     s->pivot = pivot;
     s->pixelsPerUnit = ppu;
-    s->pageAlpha = alpha;
-    s->pageWidth = img.width;
-    s->pageHeight = img.height;
+    page->texture = s->texture;
+    s->page = std::move(page);
     auto& slot = sprites_[name];
     slot = std::move(s);
     return *slot;

@@ -1,5 +1,6 @@
 // Sprites: a rectangle of an atlas page with its pivot and pixels per unit, and the quad
-// that draws one. The SpriteLibrary loads atlas pages and finds sprites by name.
+// that draws one. The SpriteLibrary reads atlas indexes, finds sprites by name and hands
+// out the pages still to decode.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,27 @@
 
 namespace eng {
 
+/// A page of a loaded atlas. Its PNG is read only when the page is first drawn (pixels, then
+/// freed) or hit-tested (its alpha plane, kept), so a run that draws nothing decodes nothing.
+struct AtlasPage {
+    std::string file;       ///< the page's PNG
+    std::string indexFile;  ///< the index that lists it, for errors
+    int number = 0;         ///< its place in the index's pages
+    int width = 1, height = 1;
+    uint32_t texture = 0;  ///< renderer id, reserved at load and filled on first draw
+    bool drawn = false;    ///< its pixels went to the texture (or failed, logged once)
+
+    /// The page's alpha, row 0 at the top; read on first use. Null when it cannot be read
+    /// (logged once), or for pages made in memory without one.
+    const std::vector<uint8_t>* alpha();
+    std::shared_ptr<const std::vector<uint8_t>> alpha_;
+    bool alphaTried_ = false;
+};
+
+/// Decodes a page's PNG as premultiplied RGBA, checked against the size its index gives.
+/// Throws DataError naming the picture, or the index entry when the size differs.
+Bitmap decodeAtlasPage(const AtlasPage& page);
+
 /// A picture of an atlas page. Owned by the SpriteLibrary; pointers to it stay valid for
 /// the library's lifetime.
 struct Sprite {
@@ -26,9 +48,8 @@ struct Sprite {
     Vec2 sizePixels{1, 1};                 ///< page pixels
     Vec2 pivot{0.5f, 0.5f};                ///< 0..1 from the bottom-left corner
     float pixelsPerUnit = 100;             ///< page pixels per world unit
-    /// Alpha of the page (row 0 at the top), kept for hit tests; shared by the page's sprites.
-    std::shared_ptr<const std::vector<uint8_t>> pageAlpha;
-    int pageWidth = 1, pageHeight = 1;
+    /// The page it sits on (shared by the page's sprites); null for the placeholder.
+    std::shared_ptr<AtlasPage> page;
     int x = 0, y = 0;      ///< top-left corner on the page, pixels
     std::string pageFile;  ///< the page's PNG, for copies of the picture (cursors)
     bool placeholder = false;
@@ -36,7 +57,7 @@ struct Sprite {
     /// Size in world units.
     Vec2 worldSize() const { return sizePixels / pixelsPerUnit; }
     /// Alpha 0..1 at a point given as 0..1 of the picture (from its bottom-left corner);
-    /// 1 when no alpha was kept.
+    /// 1 when the page has no alpha to read.
     float alphaAt(Vec2 fraction) const;
 };
 
@@ -53,33 +74,21 @@ public:
     virtual uint32_t upload(const Bitmap& premultiplied, bool smooth) = 0;
 };
 
-/// An atlas read and decoded, not yet uploaded. Made on any thread; errors are kept and
-/// raised by SpriteLibrary::add on the thread that uploads.
-struct DecodedAtlas {
-    std::string indexFile;
-    std::string error;  ///< what DataError said, if reading failed
-    std::string errorFile, errorPath, errorExpected;
-    std::vector<AtlasSprite> sprites;
-    struct Page {
-        std::string file;
-        Bitmap pixels;  ///< premultiplied
-        std::shared_ptr<std::vector<uint8_t>> alpha;
-    };
-    std::vector<Page> pages;
-};
-/// Reads an atlas index and decodes its pages (in parallel). Never throws.
-DecodedAtlas decodeAtlas(const std::string& indexFile);
-
 class SpriteLibrary {
 public:
-    /// Loads an atlas index (<dir>/<name>.json) and its pages. Throws DataError naming the
-    /// file for a missing or broken index or page.
+    /// Reads an atlas index (<dir>/<name>.json) and adds its sprites; each page gets a
+    /// texture id now and its pixels when first drawn (takePending). Throws DataError naming
+    /// the file for a missing or broken index, or a page that is missing, no PNG or of
+    /// another size than the index says (read from the PNG's header alone).
     void loadAtlas(const std::string& indexFile, TextureSink& sink);
-    /// Uploads a decoded atlas and adds its sprites; throws its DataError if it had one.
-    void add(DecodedAtlas& atlas, TextureSink& sink);
     /// Adds one picture as a sprite of its own page (tests, tools, generated pictures).
     const Sprite& addImage(const std::string& name, const Bitmap& straightAlpha, Vec2 pivot,
                            float pixelsPerUnit, TextureSink& sink);
+    /// The page of texture `id` if its pixels have not been asked for yet, and marks it
+    /// asked for; nullptr otherwise (already drawn, or no atlas page).
+    AtlasPage* takePending(uint32_t texture);
+    /// Pages whose pixels were never asked for.
+    size_t pendingPages() const { return pending_.size(); }
 
     /// The sprite, or nullptr.
     const Sprite* find(std::string_view name) const;
@@ -91,6 +100,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
+    std::unordered_map<uint32_t, std::shared_ptr<AtlasPage>> pending_;
     std::unique_ptr<Sprite> placeholder_;
 };
 

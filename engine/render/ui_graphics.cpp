@@ -142,13 +142,13 @@ void Text::build(DrawList& out, RenderSystem& rs, int canvasOrder) {
     const int pixelSize = std::max(1, int(std::lround(fontSize * screenScale)));
     const float k = fontSize / float(pixelSize);  // canvas units per glyph pixel
     GlyphAtlas& atlas = rs.glyphs();
-    // Draw the glyphs first: a page that fills up starts again, so quads are written after.
+    // Draw the glyphs first: a page that grows or starts again moves them, so quads come after.
     std::vector<GlyphImage> images(lay.glyphs.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const uint64_t resets = atlas.resets();
+        const uint64_t moved = atlas.layoutChanges();
         for (size_t i = 0; i < lay.glyphs.size(); ++i)
             images[i] = atlas.glyph(*font, lay.glyphs[i].codepoint, pixelSize);
-        if (atlas.resets() == resets) break;
+        if (atlas.layoutChanges() == moved) break;
     }
     const uint32_t tex = rs.glyphTexture();
     const uint32_t rgba = packPremultiplied(c);

@@ -75,7 +75,6 @@ Runtime::Runtime(RuntimeOptions options)
         RenderSystem::provideScreenRects(engine_);
         artDir_ = findArtContent(o_.contentRoots);
         if (artDir_.empty()) artDir_ = RenderSystem::builtContentDir();
-        render_.prefetchContent(artDir_);  // decodes while a window opens
     }
 }
 

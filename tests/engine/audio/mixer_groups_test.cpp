@@ -53,6 +53,21 @@ TEST_F(Groups, SnapshotTransitionTakesItsTime) {
     EXPECT_NEAR(run(1).left(0), 1.0f, 1e-6f);
 }
 
+TEST_F(Groups, TransitionsRunOnWhileNothingPlays) {
+    // Silence is written without mixing; the fade's clock must not stop with it.
+    SnapshotId quiet = mixer.addSnapshot("quiet", {{kMusicGroup, 0.2f}});
+    SourceId music = source(constantClip(4 * kMixRate, 1));
+    mixer.setGroup(music, kMusicGroup);
+    mixer.transitionTo(quiet, 1.0);
+    EXPECT_TRUE(runSeconds(0.5).silent());
+    mixer.play(music);
+    EXPECT_NEAR(run(1).left(0), 0.6f, 0.005f);  // halfway down
+    mixer.stop(music);
+    runSeconds(0.6);
+    mixer.play(music);
+    EXPECT_NEAR(run(1).left(0), 0.2f, 1e-6f);
+}
+
 TEST_F(Groups, RepeatingTheRequestEveryFrameStillArrivesInTime) {
     // A pause manager asks for its snapshot every frame; restarting each time would never
     // get there.

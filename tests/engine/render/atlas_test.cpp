@@ -132,6 +132,45 @@ TEST(SpriteLibrary, LoadsTheBuiltAtlasesWithSizesPivotsAndAlpha) {
     EXPECT_EQ(lib.find("nothing"), nullptr);
 }
 
+TEST(SpriteLibrary, PagesAreDecodedOnlyWhenAskedForOnceEach) {
+    namespace fs = std::filesystem;
+    fs::path dir = ::test::uniqueTempPath("kc_atlas_lazy");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Two pages: the left half of page 0 is opaque; page 1 is clear.
+    Bitmap a(8, 4), b(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) a.at(x, y)[3] = 255;
+    writePng((dir / "p_0.png").string(), a);
+    writePng((dir / "p_1.png").string(), b);
+    AtlasIndex idx;
+    idx.pages = {{"p_0.png", 8, 4}, {"p_1.png", 4, 4}};
+    idx.sprites = {{"left", 0, 0, 0, 8, 4, {0.5f, 0.5f}, 100}, {"clear", 1, 0, 0, 4, 4, {}, 100}};
+    std::ofstream(dir / "a.json") << atlasIndexToJson(idx).dump();
+    SpriteLibrary lib;
+    CountingSink sink;
+    lib.loadAtlas((dir / "a.json").string(), sink);
+    EXPECT_EQ(lib.pendingPages(), 2u);
+    const Sprite* left = lib.find("left");
+    ASSERT_NE(left, nullptr);
+    AtlasPage* page = lib.takePending(left->texture);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(lib.takePending(left->texture), nullptr);  // handed out once
+    EXPECT_EQ(lib.pendingPages(), 1u);
+    Bitmap pixels = decodeAtlasPage(*page);
+    EXPECT_EQ(pixels.width, 8);
+    // Hit tests read the alpha of a page that was never drawn.
+    EXPECT_GT(left->alphaAt({0.1f, 0.5f}), 0.9f);
+    EXPECT_LT(left->alphaAt({0.9f, 0.5f}), 0.1f);
+    EXPECT_LT(lib.find("clear")->alphaAt({0.5f, 0.5f}), 0.1f);
+    // A page spoilt after loading: the hit test falls back to opaque, drawing to a DataError.
+    SpriteLibrary again;
+    again.loadAtlas((dir / "a.json").string(), sink);
+    std::ofstream(dir / "p_0.png", std::ios::trunc) << "spoilt";
+    EXPECT_FLOAT_EQ(again.find("left")->alphaAt({0.9f, 0.5f}), 1.0f);
+    EXPECT_THROW((void)decodeAtlasPage(*again.find("left")->page), DataError);
+}
+
 TEST(SpriteLibrary, MissingOrBrokenPagesAreDataErrorsNamingTheFile) {
     namespace fs = std::filesystem;
     fs::path dir = ::test::uniqueTempPath("kc_atlas_test");

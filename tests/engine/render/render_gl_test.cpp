@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -185,6 +186,45 @@ TEST(RenderGl, DrawsOnlyWhenThePictureChanges) {
     f.render.requestRedraw();
     f.frame();
     EXPECT_TRUE(f.render.presentNeeded());
+}
+
+TEST(RenderGl, AtlasPagesAreDecodedInTheFrameThatFirstDrawsThemAndABrokenOneDrawsNothing) {
+    namespace fs = std::filesystem;
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    // Content of its own: a green page and a red page, and the built font.
+    fs::path dir = ::test::uniqueTempPath("kc_lazy_pages");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "atlases");
+    fs::create_directories(dir / "fonts");
+    fs::copy_file(RenderSystem::builtContentDir() + "/fonts/andika-game.ttf",
+                  dir / "fonts" / "andika-game.ttf");
+    writePng((dir / "atlases" / "p_0.png").string(), solid(8, 8, 40, 230, 40));
+    writePng((dir / "atlases" / "p_1.png").string(), solid(8, 8, 230, 40, 40));
+    AtlasIndex idx;
+    idx.pages = {{"p_0.png", 8, 8}, {"p_1.png", 8, 8}};
+    idx.sprites = {{"green", 0, 0, 0, 8, 8, {0.5f, 0.5f}, 8},
+                   {"red", 1, 0, 0, 8, 8, {0.5f, 0.5f}, 8}};
+    std::ofstream(dir / "atlases" / "lazy.json") << atlasIndexToJson(idx).dump();
+    std::ofstream(dir / "atlases" / "atlases.json") << R"({"atlases": ["lazy.json"]})";
+    f.render.loadContent(dir.string());
+    EXPECT_EQ(f.render.sprites().pendingPages(), 2u);
+
+    f.sprite("G", "green", {-1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 50, 50), {40, 230, 40}));
+    EXPECT_EQ(f.render.sprites().pendingPages(), 1u);  // the red page is not drawn yet
+
+    std::ofstream(dir / "atlases" / "p_1.png", std::ios::trunc) << "spoilt";
+    test::LogCapture log(LogLevel::Error);
+    f.sprite("R", "red", {1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    f.render.requestRedraw();
+    f.frame();
+    EXPECT_EQ(log.count("p_1.png"), 1u) << "one error naming the page";
+    const Bitmap shot = f.gl->readPixels();
+    EXPECT_TRUE(near(pixel(shot, 150, 50), {0, 0, 0}));
+    EXPECT_TRUE(near(pixel(shot, 50, 50), {40, 230, 40}));
 }
 
 TEST(RenderGl, DegenerateWindowsDrawWithoutErrors) {

@@ -116,6 +116,27 @@ TEST(TextLayout, LaysOutWithTheGameFont) {
     EXPECT_EQ(atlas.version(), v);  // cached: nothing drawn again
 }
 
+TEST(GlyphAtlas, GrowsFromASmallPageKeepingEveryGlyphsPixels) {
+    auto font = Font::load(RenderSystem::builtContentDir() + "/fonts/andika-game.ttf");
+    GlyphAtlas atlas(1024, 64);
+    EXPECT_EQ(atlas.page().width, 64);
+    const GlyphImage first = atlas.glyph(*font, U'A', 40);
+    // The top-left pixel of A's box, and its coverage before the page grows.
+    auto texel = [&](const GlyphImage& g) {
+        const int x = int(g.u0 * atlas.page().width + 0.5f),
+                  y = int(g.v0 * atlas.page().height + 0.5f);
+        return std::vector<uint8_t>(atlas.page().at(x, y), atlas.page().at(x, y) + 4 * 8);
+    };
+    const std::vector<uint8_t> before = texel(first);
+    for (char32_t c = U'a'; c <= U'z'; ++c) atlas.glyph(*font, c, 40);
+    EXPECT_GT(atlas.page().width, 64);
+    EXPECT_EQ(atlas.resets(), 0u);
+    EXPECT_GE(atlas.layoutChanges(), 1u);
+    const GlyphImage& moved = atlas.glyph(*font, U'A', 40);
+    EXPECT_EQ(texel(moved), before);
+    EXPECT_NEAR((moved.u1 - moved.u0) * atlas.page().width, (first.u1 - first.u0) * 64, 1e-3);
+}
+
 TEST(GlyphAtlas, StartsAgainWhenFull) {
     auto font = Font::load(RenderSystem::builtContentDir() + "/fonts/andika-game.ttf");
     GlyphAtlas atlas(64);
