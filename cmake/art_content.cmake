@@ -4,6 +4,10 @@
 # their indexes under <build>/content/atlases/, and the pages are quantised to a palette and
 # recompressed (cmake/compress_atlases.cmake).
 # Needs the kc_atlas tool target (tools/atlas) to exist before this file is included.
+if(KC_PREBUILT_CONTENT)
+  add_custom_target(kc_art)  # the atlases are in KC_PREBUILT_CONTENT already
+  return()
+endif()
 set(KC_ART_DIR ${PROJECT_SOURCE_DIR}/content/art)
 set(KC_ART_MANIFEST ${KC_ART_DIR}/sprites.json)
 set(KC_ART_PNG_DIR ${KC_CONTENT_BUILD_DIR}/art)

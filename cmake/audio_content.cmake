@@ -22,6 +22,16 @@ set(KC_VOICE_ARGS -v en-us+f3 -p 70 -s 150)
 set(KC_AUDIO_CONTENT_DIR ${CMAKE_BINARY_DIR}/content CACHE INTERNAL "Generated content")
 set(KC_AUDIO_WORK_DIR ${CMAKE_BINARY_DIR}/content-work CACHE INTERNAL "Content build scratch")
 
+if(KC_PREBUILT_CONTENT AND NOT EMSCRIPTEN)
+  # The clips are made already; the tool stays, its tests link its library.
+  set(KC_AUDIO_CONTENT_DIR ${KC_PREBUILT_CONTENT} CACHE INTERNAL "Generated content")
+  if(NOT TARGET soundgen)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tools/soundgen ${CMAKE_BINARY_DIR}/tools/soundgen)
+  endif()
+  add_custom_target(kc_audio_content)
+  return()
+endif()
+
 if(NOT KC_BUILD_AUDIO_CONTENT OR EMSCRIPTEN)
   return()
 endif()

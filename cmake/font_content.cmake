@@ -1,5 +1,10 @@
 # The game's font: Andika (made for beginning readers), copied from the system's fonts into
 # the build and cut down to the characters of English and French text. Not committed.
+if(KC_PREBUILT_CONTENT)
+  set(KC_CONTENT_BUILD_DIR ${KC_PREBUILT_CONTENT} CACHE INTERNAL "built content")
+  add_custom_target(kc_fonts)
+  return()
+endif()
 set(KC_CONTENT_BUILD_DIR ${CMAKE_BINARY_DIR}/content CACHE INTERNAL "built content")
 set(KC_ANDIKA_SOURCE /usr/share/fonts/truetype/andika/Andika-Regular.ttf
     CACHE FILEPATH "Andika's regular face (Debian package fonts-sil-andika)")
