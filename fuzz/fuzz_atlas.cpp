@@ -1,5 +1,6 @@
 // Atlas indexes: the input as atlases/fuzz.json beside one 16x16 page, atlases/fuzz_0.png,
-// decoded and added to a sprite library as the render system does at start.
+// loaded into a sprite library as the render system does at start, then each page decoded
+// as the first frame that draws it does.
 #include <filesystem>
 
 #include "engine/core/error.h"
@@ -13,6 +14,7 @@ namespace {
 class NoTextures : public eng::TextureSink {
 public:
     uint32_t upload(const eng::Bitmap&, bool) override { return ++last_; }
+    uint32_t last() const { return last_; }
 
 private:
     uint32_t last_ = 0;
@@ -28,8 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NoTextures textures;
     eng::SpriteLibrary library;
     try {
-        eng::DecodedAtlas atlas = eng::decodeAtlas(file.string());
-        library.add(atlas, textures);
+        library.loadAtlas(file.string(), textures);
+        for (uint32_t t = 1; t <= textures.last(); ++t)
+            if (eng::AtlasPage* page = library.takePending(t)) {
+                eng::decodeAtlasPage(*page);
+                page->alpha();
+            }
     } catch (const eng::DataError&) {
     }
     return 0;
