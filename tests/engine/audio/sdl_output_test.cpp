@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 /// Runs frames of ~5 ms until `done` or two seconds pass.
 template <class F>
 bool frameUntil(AudioOutput& out, F done) {
-    auto until = std::chrono::steady_clock::now() + 2s;
+    // Only a safety net against a hang: a loaded machine or a sanitizer build is slow.
+    auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until) {
         out.update(0.005);
         if (done()) return true;
