@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Runs frames of ~5 ms until `done` or two seconds pass.
+/// Runs frames of ~5 ms until `done`, or gives up after 30 seconds.
 template <class F>
 bool frameUntil(AudioOutput& out, F done) {
     // Only a safety net against a hang: a loaded machine or a sanitizer build is slow.
