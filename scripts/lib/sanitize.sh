@@ -2,7 +2,7 @@
 # and scripts/fuzz. Source after common.sh.
 #
 # One folder, build-asan/ (KC_ASAN_BUILD_DIR), holds the tests and the fuzz targets, built
-# with clang 14 at -O1; no benchmarks, and the generated content (sounds, voices, art, font)
+# with clang 14 at -O0; no benchmarks, and the generated content (sounds, voices, art, font)
 # is read from the normal build's content folder rather than made again.
 
 kc_asan_build_dir="${KC_ASAN_BUILD_DIR:-build-asan}"
@@ -44,7 +44,9 @@ kc_asan_ctest() {
 }
 
 kc_asan_configure() {
-    local flags="-O1 -gline-tables-only -DNDEBUG"
+    # -O0: on a 2-core CI machine the build is most of this stage's time, and -O0 compiles
+    # about a fifth faster than -O1 while the tests still run in about a minute.
+    local flags="-O0 -gline-tables-only -DNDEBUG"
     # Warnings are the normal build's business (g++); clang's own would only differ.
     CC=clang-14 CXX=clang++-14 cmake -S "$kc_root" -B "$kc_asan_build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
