@@ -7,6 +7,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerUiTypes(registry);
     registerCharacterTypes(registry);
     registerCameraTypes(registry);
+    registerKitchenTypes(registry);
 }
 
 }  // namespace kc

@@ -12,5 +12,6 @@ void registerFlowTypes(eng::TypeRegistry& registry);
 void registerUiTypes(eng::TypeRegistry& registry);
 void registerCharacterTypes(eng::TypeRegistry& registry);
 void registerCameraTypes(eng::TypeRegistry& registry);
+void registerKitchenTypes(eng::TypeRegistry& registry);
 
 }  // namespace kc

@@ -1,0 +1,7 @@
+#include "game/kitchen/kitchen_registration.h"
+
+namespace kc {
+
+void registerPeelingTypes(eng::TypeRegistry&) {}
+
+}  // namespace kc

@@ -1,0 +1,7 @@
+#include "game/kitchen/kitchen_registration.h"
+
+namespace kc {
+
+void registerWashingTypes(eng::TypeRegistry&) {}
+
+}  // namespace kc
