@@ -106,6 +106,37 @@ foreach(text ${KC_VOICE_TEXTS})
   list(APPEND KC_AUDIO_OUTPUTS ${ogg})
 endforeach()
 
+# Music: each scene family's loop, written as a tune in ABC and played by a General MIDI
+# synthesiser at build time (tools/music/render_loop.sh), levelled below the effects so voice
+# lines stay on top.
+set(KC_MUSIC_LOUDNESS -31 CACHE STRING "Loudness of the music loops (gated RMS, dB)")
+find_program(KC_ABC2MIDI abc2midi)
+find_program(KC_FLUIDSYNTH fluidsynth)
+find_file(KC_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH)
+file(GLOB KC_MUSIC_TUNES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/music/*.abc)
+if(KC_ABC2MIDI AND KC_FLUIDSYNTH AND KC_SOX AND KC_SOUNDFONT)
+  file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/music ${KC_AUDIO_WORK_DIR}/music)
+  foreach(tune ${KC_MUSIC_TUNES})
+    get_filename_component(name ${tune} NAME_WE)
+    set(loop ${KC_AUDIO_WORK_DIR}/music/${name}.loop.wav)
+    set(wav ${KC_AUDIO_WORK_DIR}/music/${name}.wav)
+    set(ogg ${KC_AUDIO_CONTENT_DIR}/music/${name}.ogg)
+    add_custom_command(
+      OUTPUT ${ogg}
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/music/render_loop.sh ${tune} ${KC_SOUNDFONT} ${loop}
+              ${KC_AUDIO_WORK_DIR}/music
+      COMMAND soundgen normalize ${loop} ${wav} --loudness ${KC_MUSIC_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
+      COMMAND ${KC_OGGENC} -Q -q 1 -o ${ogg} ${wav}
+      DEPENDS ${tune} soundgen ${PROJECT_SOURCE_DIR}/tools/music/render_loop.sh
+      COMMENT "Music loop ${name}"
+      VERBATIM)
+    list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+  endforeach()
+else()
+  message(WARNING "No music loops: abcmidi, fluidsynth, sox or the timgm6mb-soundfont is missing; "
+                  "the game plays without music")
+endif()
+
 set(KC_VOICE_INDEX ${KC_AUDIO_CONTENT_DIR}/voice/voice_lines.json)
 add_custom_command(
   OUTPUT ${KC_VOICE_INDEX}
