@@ -52,7 +52,7 @@ file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds ${KC_AUDIO_CONTENT_DIR}/voice
 
 set(KC_AUDIO_OUTPUTS)
 
-file(GLOB KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
+file(GLOB_RECURSE KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
 foreach(recipe ${KC_SOUND_RECIPES})
   get_filename_component(name ${recipe} NAME_WE)
   set(wav ${KC_AUDIO_WORK_DIR}/sounds/${name}.wav)

@@ -8,6 +8,8 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerCharacterTypes(registry);
     registerCameraTypes(registry);
     registerKitchenTypes(registry);
+    registerSoundTypes(registry);
+    registerEndingTypes(registry);
 }
 
 }  // namespace kc

@@ -21,6 +21,7 @@ void registerUiTypes(eng::TypeRegistry& registry) {
                             IdleDemonstration>(registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
+    registerClockTypes(registry);
 }
 
 }  // namespace kc
