@@ -25,6 +25,7 @@ void registerUiTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<VersionText, ReplaceTextBasedOnPlatform, HideImageIfObjectIsActive,
                             HideTextObjectIsActive, DisableButtonInteractionIfLost,
                             ChangeSpriteDependingOfScene>(registry);
+    registerClockTypes(registry);
 }
 
 }  // namespace kc
