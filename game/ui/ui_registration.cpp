@@ -7,6 +7,10 @@
 #include "game/ui/bubble_messages.h"
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
+#include "game/ui/pause_dialog.h"
+#include "game/ui/quit_dialogs.h"
+#include "game/ui/sprite_button.h"
+#include "game/ui/sprite_button_feedback.h"
 #include "game/ui/task_message_sequence.h"
 
 namespace kc {
@@ -20,6 +24,11 @@ void registerUiTypes(eng::TypeRegistry& registry) {
         registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
+    eng::registerComponents<SpriteButton, SpriteButtonPressedAnimation, SpriteButtonScaleFeedback,
+                            ScaleColliderWhileSpriteButtonIsPressed>(registry);
+    eng::registerComponents<PressPauseScript, SetObjectActiveIfPaused, PauseUI, PauseHands,
+                            PauseHandsAnimation, QuitTheGameFromMainMenu, QuitTheGameDialog,
+                            UI_EndWinRestartDialog>(registry);
 }
 
 }  // namespace kc
