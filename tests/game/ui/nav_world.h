@@ -1,5 +1,6 @@
 // What the navigation tests share: the game's real main scene (bubbles, input, game state)
-// with its art, so the interface is laid out, beside one scene of the test data; a 1280 x 720
+// with its art, so the interface is laid out, beside one scene of the test data (the other
+// test scenes are in the build list to switch to); a 1280 x 720
 // screen at 80 pixels a unit around the origin; frames of one physics step; the trace in
 // memory. Also the stand-ins of these tests: ClickCounter (its method "Count" is a click
 // action) and GrabProbe (a grabbable object that counts its grabs).
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,9 +64,12 @@ struct NavWorld {
     }
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene, int platform) {
+        std::vector<std::string> scenes{"scenes/main.json", scene};
+        for (const char* s : {"start_cuisine.json", "title.json", "intro.json", "buttons.json"})
+            if (scene != s) scenes.push_back(s);
         eng::RuntimeOptions o = gameTestOptions(
             {std::string(KC_TEST_DATA) + "/navigation", KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT},
-            {"scenes/main.json", scene, "start_cuisine.json"});
+            scenes);
         o.loadArt = true;
         o.platform = platform;
         return std::make_unique<eng::Runtime>(std::move(o));
@@ -87,16 +92,28 @@ struct NavWorld {
     }
     void run(double seconds) { frames(int(seconds / kFrame + 0.5)); }
 
+    /// The first object called `name` in the open scenes, active or not.
+    eng::GameObject* object(const std::string& name) const {
+        std::function<eng::GameObject*(eng::GameObject&)> in = [&](eng::GameObject& o) {
+            if (o.name() == name) return &o;
+            for (auto& c : o.children())
+                if (eng::GameObject* f = in(*c)) return f;
+            return static_cast<eng::GameObject*>(nullptr);
+        };
+        for (int i = 0; i < engine.scenes.sceneCount(); ++i)
+            for (auto& r : engine.scenes.sceneAt(i)->rootObjects())
+                if (eng::GameObject* f = in(*r)) return f;
+        return nullptr;
+    }
     /// Screen pixels of a world point (the camera at the origin).
     static eng::Vec2 px(float x, float y) { return {640 + x * 80, 360 + y * 80}; }
     /// The centre of an object's screen rectangle (interface or sprite).
-    eng::Vec2 centreOf(const std::string& path) {
-        eng::GameObject* o = engine.find(path);
-        EXPECT_NE(o, nullptr) << path;
+    eng::Vec2 centreOf(eng::GameObject* o) {
         auto r = o ? engine.screenRectOf(*o) : std::nullopt;
-        EXPECT_TRUE(r) << path;
+        EXPECT_TRUE(r) << (o ? o->path() : "no object");
         return r ? eng::Vec2{r->x + r->w / 2, r->y + r->h / 2} : eng::Vec2{};
     }
+    eng::Vec2 centreOf(const std::string& path) { return centreOf(engine.find(path)); }
 
     void mouse(eng::Vec2 at, int button = -1) {  // button: -1 no change, 0 up, 1 down
         frame([&](eng::Input& in) {
@@ -117,6 +134,19 @@ struct NavWorld {
         touch(finger, eng::TouchPhase::Began, at);
         touch(finger, eng::TouchPhase::Ended, at);
         frame();
+    }
+
+    /// The button bubble showing `text` (none leaving), or nullptr.
+    eng::GameObject* buttonBubble(const std::string& text);
+    /// The texts of the button bubbles on screen, bottom first, and of the message bubble.
+    std::vector<std::string> buttonTexts();
+    std::string messageText();
+    /// Clicks the button bubble showing `text` with the mouse, once it has popped in.
+    void clickBubble(const std::string& text) {
+        run(0.6);
+        eng::GameObject* b = buttonBubble(text);
+        ASSERT_NE(b, nullptr) << text;
+        click(centreOf(b));
     }
 
     /// The texts of one kind of trace event, in order.
