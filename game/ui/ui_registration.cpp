@@ -14,6 +14,7 @@
 #include "game/ui/sprite_button.h"
 #include "game/ui/sprite_button_feedback.h"
 #include "game/ui/task_message_sequence.h"
+#include "game/ui/touch_reactions.h"
 
 namespace kc {
 
@@ -29,6 +30,9 @@ void registerUiTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<VersionText, ReplaceTextBasedOnPlatform, HideImageIfObjectIsActive,
                             HideTextObjectIsActive, DisableButtonInteractionIfLost,
                             ChangeSpriteDependingOfScene>(registry);
+    eng::registerComponents<ObjectTouched, EcraseDeco, EcraseDecoTickle, tworeactions,
+                            AddForceOnClick, IsKinematicOnClick, OnClickAnimatorTrigger, idleScript,
+                            Touchgonextsprite>(registry);
     registerClockTypes(registry);
     eng::registerComponents<SpriteButton, SpriteButtonPressedAnimation, SpriteButtonScaleFeedback,
                             ScaleColliderWhileSpriteButtonIsPressed>(registry);
