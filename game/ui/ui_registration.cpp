@@ -8,7 +8,11 @@
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
 #include "game/ui/idle_demonstration.h"
+#include "game/ui/pause_dialog.h"
+#include "game/ui/quit_dialogs.h"
 #include "game/ui/small_interface.h"
+#include "game/ui/sprite_button.h"
+#include "game/ui/sprite_button_feedback.h"
 #include "game/ui/task_message_sequence.h"
 
 namespace kc {
@@ -26,6 +30,11 @@ void registerUiTypes(eng::TypeRegistry& registry) {
                             HideTextObjectIsActive, DisableButtonInteractionIfLost,
                             ChangeSpriteDependingOfScene>(registry);
     registerClockTypes(registry);
+    eng::registerComponents<SpriteButton, SpriteButtonPressedAnimation, SpriteButtonScaleFeedback,
+                            ScaleColliderWhileSpriteButtonIsPressed>(registry);
+    eng::registerComponents<PressPauseScript, SetObjectActiveIfPaused, PauseUI, PauseHands,
+                            PauseHandsAnimation, QuitTheGameFromMainMenu, QuitTheGameDialog,
+                            UI_EndWinRestartDialog>(registry);
 }
 
 }  // namespace kc
