@@ -6,6 +6,7 @@
 #include "audio/sound_source.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/contact.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -267,4 +268,34 @@ TEST(SoundBehaviours, ThePauseSnapshotIsReachedWhileTheGameStandsStill) {
     EXPECT_EQ(w.e.time.timeScale, 0);
     EXPECT_EQ(mixer.currentSnapshot(), mixer.findSnapshot("paused"));
     EXPECT_NEAR(mixer.groupVolume(mixer.findGroup("effects")), 0.25f, 1e-6f);
+}
+
+TEST(SoundBehaviours, TheOlderLocalSoundPlaysItsClipsOverItsOwnSourceAndRestartsItsOwnClip) {
+    SoundWorld w;
+    auto* obj = w.e.createObject("Toy");
+    obj->setActive(false);
+    auto* own = obj->addComponent<eng::AudioSource>();
+    own->clip = w.e.assets.load<eng::AudioClipAsset>("sounds/clock/clock_tick.ogg");
+    own->loop = true;
+    auto* local = obj->addComponent<kc::LocalSound>();
+    local->sonUn = w.e.assets.load<eng::AudioClipAsset>("sounds/click.ogg");
+    local->sonDeux = w.e.assets.load<eng::AudioClipAsset>("sounds/ding.ogg");
+    obj->setActive(true);
+    own->play();
+    w.frames(20);
+    ASSERT_EQ(local->source.get(), own);
+    local->SonUn();
+    EXPECT_TRUE(own->isPlaying()) << "the own clip plays on under the one-shot";
+    EXPECT_GT(own->time(), 0.2);
+    local->SonDeux();
+    EXPECT_TRUE(own->isPlaying());
+    EXPECT_LT(own->time(), 0.05) << "started again from the beginning";
+    int sources = 0, playing = 0;
+    for (auto& c : obj->components())
+        if (auto* s = dynamic_cast<eng::AudioSource*>(c.get())) {
+            ++sources;
+            playing += s->isPlaying();
+        }
+    EXPECT_EQ(sources, 2);
+    EXPECT_EQ(playing, 2) << "the one-shot sounds over it";
 }
