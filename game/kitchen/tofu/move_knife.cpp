@@ -85,8 +85,13 @@ void MoveKnife::update() {
     if (activeInputId != previousInput || !chosen) DropCut();
 
     const StepState* step = StepState::instance.get();
+    const bool wasShown = show;
     show = chosen && !paused && !(step && step->success);
-    if (eng::Animator* anim = knifeAnim.get()) anim->setBool("isVisible", show);
+    // The animator keeps the value, so it is told only of changes (each call costs a lookup).
+    if (eng::Animator* anim = knifeAnim.get(); anim && (show != wasShown || !toldAnimator_)) {
+        anim->setBool("isVisible", show);
+        toldAnimator_ = true;
+    }
 }
 
 TofuTouchScript::State MoveKnife::NextState(TofuTouchScript& piece, float d, float speed,

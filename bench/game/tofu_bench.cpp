@@ -1,0 +1,46 @@
+// The tofu step with a cut in progress: the mouse pressed on the second line, the knife
+// riding on it and the cutting sound following it, going up and down the upper half of the
+// line so that the cut never finishes.
+#include <string>
+
+#include "game/kitchen/tofu/move_knife.h"
+#include "scene_bench.h"
+
+namespace {
+
+// Step scenes carry the executable's editor-mode win key, which the game's module does not
+// register; it only acts in the editor mode, so an idle stand-in of that name loads here.
+class EditorWinKey : public eng::Component {
+    KC_COMPONENT(EditorWinKey)
+public:
+    std::string key = "w";
+    static void describe(eng::Fields<EditorWinKey>& f) { KC_FIELDS(f, key); }
+};
+
+void BM_TofuCutInProgress(benchmark::State& state) {
+    eng::registerComponents<EditorWinKey>(eng::TypeRegistry::get());
+    bench::SceneBench scene({"scenes/main.json", "scenes/step_tofu.json"});
+    // The line at x -0.7 runs from y 0.25 down to -2.25: 80 pixels a unit on a 720-pixel
+    // screen, the camera at the middle.
+    const float x = 640 - 0.7f * 80, top = 360 + 0.25f * 80;
+    if (scene.ok() && !scene.play(R"({ "steps": [ { "waitScene": "step_tofu" }, { "wait": 1 },
+                       { "move": [584, 390] }, { "waitFrames": 2 }, { "press": [584, 384] } ] })"))
+        state.SkipWithError(scene.error().c_str());
+    int frame = 0;
+    auto stroke = [&](eng::Engine& e) {
+        // Down to 40 % of the line and back, a second each way.
+        const float t = float(frame++ % 120) / 60.0f;
+        const float along = t < 1 ? t : 2 - t;
+        e.input.mouseMove({x, top - 5 - along * 0.4f * 2.5f * 80});
+    };
+    for (int i = 0; i < 30; ++i) scene.frame(stroke);
+    const auto* knife = scene.engine().find("Knife")->getComponent<kc::MoveKnife>();
+    if (scene.ok() && knife->currentPosType != kc::MoveKnife::PositionType::Cutting)
+        state.SkipWithError("the knife is not cutting");
+    scene.measure(state, stroke);
+    if (knife->currentPosType != kc::MoveKnife::PositionType::Cutting)
+        state.SkipWithError("the cut ended while measured");
+}
+BENCHMARK(BM_TofuCutInProgress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
