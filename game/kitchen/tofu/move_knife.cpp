@@ -80,9 +80,6 @@ void MoveKnife::update() {
     activeInputId = chosen ? chosen->inputId : kNoInput;
     // A new driving pointer is measured from where it is, not from where the last one was.
     if (chosen && activeInputId != previousInput) inputPosition = xy(chosen->position());
-    // A cut belongs to the pointer that began it: once that pointer left the board or went
-    // away, the cut is over, and no later press may finish it.
-    if (activeInputId != previousInput || !chosen) DropCut();
 
     const StepState* step = StepState::instance.get();
     const bool wasShown = show;
@@ -121,9 +118,10 @@ void MoveKnife::UpdateCutting(float dt) {
     const TouchInputManager* input = TouchInputManager::instance.get();
     InputHandle* h = input ? input->GetInputHandleByFingerId(activeInputId) : nullptr;
     float d = 0, speed = 0;
-    if (!h) {
-        DropCut();
-    } else {
+    // A cut belongs to the pointer that began it: once that pointer left the board or went
+    // away, the cut is over, and no later press (nor another finger) may finish it.
+    if (!h || activeInputId != cutInputId_) DropCut();
+    if (h) {
         const eng::Vec2 previous = inputPosition;
         inputPosition = xy(h->position());
         const eng::Vec2 probe = inputPosition + mouseOffset - kBladeOffset;
@@ -133,6 +131,7 @@ void MoveKnife::UpdateCutting(float dt) {
                 cuttingObject = piece && piece->state == TofuTouchScript::State::ReadyForCutting
                                     ? piece
                                     : nullptr;
+                cutInputId_ = activeInputId;
             }
             eng::Vec2 p0, p1;
             TofuTouchScript* piece = cuttingObject.get();

@@ -64,6 +64,7 @@ private:
     bool OnBoard(const InputHandle& h) const;
     void DropCut();
     void Eject(TofuTouchScript& piece, float cutX);
+    int cutInputId_ = kNoInput;  // the pointer that drives the cut in progress
     bool toldAnimator_ = false;
     bool warnedNoBlock_ = false;
     bool warnedNotInBlock_ = false;
