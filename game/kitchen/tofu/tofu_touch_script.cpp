@@ -26,6 +26,7 @@ bool TofuTouchScript::GetLine(eng::Vec2& p0, eng::Vec2& p1) const {
 
 void TofuTouchScript::start() {
     cutProgress = -startCutPadding;
+    knifePath.clear();  // a copy of a live piece brings the original's points along
     for (const auto& child : gameObject().children()) {
         if (child->name() != kKnifePathName) continue;
         for (const auto& point : child->children()) knifePath.emplace_back(point.get());
