@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/game_state.h"
 #include "game/flow/step_state.h"
+#include "game/kitchen/tofu/tofu_cut_demonstration.h"
 #include "game/ui/task_message_sequence.h"
 #include "tests/game/kitchen/tofu/tofu_world.h"
 #include "tests/support/log_capture.h"
@@ -276,6 +277,35 @@ TEST_F(TofuCutting, TheSecondEmptiedBlockEndsTheStep) {
     EXPECT_EQ(manager.objectsFinishedCount, 2);
     EXPECT_TRUE(kc::StepState::instance->success);
     EXPECT_TRUE(manager.gameObject().getComponent<kc::FinishState>()->isFinished);
+}
+
+// The idle hand draws the first line still to cut, in that piece's own units, and shows
+// nothing while no block is on the board.
+TEST_F(TofuCutting, TheIdleHandShowsTheFirstLineStillToCut) {
+    auto& demo = *world.engine.find("Cut Demonstration")->getComponent<kc::IdleDemonstration>();
+    auto drawsTheLine = [&] {  // from the top of the piece's line to its bottom
+        ASSERT_EQ(demo.path.size(), 2u);
+        EXPECT_NEAR(demo.path[0].x, 0.7f, 1e-5f);
+        EXPECT_NEAR(demo.path[0].y, 1.25f, 1e-5f);
+        EXPECT_NEAR(demo.path[1].x, 0.7f, 1e-5f);
+        EXPECT_NEAR(demo.path[1].y, -1.25f, 1e-5f);
+    };
+    EXPECT_EQ(demo.target.get(), &world.piece(1).gameObject());
+    drawsTheLine();
+    world.piece(1).state = State::Ejected;
+    world.piece(2).state = State::FinishedCutting;  // stays on the board, cut
+    world.frame();
+    EXPECT_EQ(demo.target.get(), &world.piece(3).gameObject());
+    drawsTheLine();
+    EXPECT_TRUE(demo.enabled());
+    for (int i = 1; i <= 5; ++i) world.piece(i).state = State::Ejected;
+    world.frames(2);
+    EXPECT_FALSE(demo.enabled()) << "no block on the board";
+    world.frames(70);
+    ASSERT_TRUE(world.manager().currentCutGroup.get());
+    world.frame();
+    EXPECT_TRUE(demo.enabled());
+    EXPECT_EQ(demo.target.get(), &world.piece(1).gameObject()) << "the new block's first line";
 }
 
 }  // namespace
