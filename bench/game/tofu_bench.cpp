@@ -17,9 +17,11 @@ public:
     static void describe(eng::Fields<EditorWinKey>& f) { KC_FIELDS(f, key); }
 };
 
+// state.range(0): 1 draws each frame to the offscreen context, 0 runs the game alone.
 void BM_TofuCutInProgress(benchmark::State& state) {
     eng::registerComponents<EditorWinKey>(eng::TypeRegistry::get());
-    bench::SceneBench scene({"scenes/main.json", "scenes/step_tofu.json"});
+    bench::SceneBench scene({"scenes/main.json", "scenes/step_tofu.json"}, 1280, 720,
+                            state.range(0) != 0);
     // The line at x -0.7 runs from y 0.25 down to -2.25: 80 pixels a unit on a 720-pixel
     // screen, the camera at the middle.
     const float x = 640 - 0.7f * 80, top = 360 + 0.25f * 80;
@@ -41,6 +43,6 @@ void BM_TofuCutInProgress(benchmark::State& state) {
     if (knife->currentPosType != kc::MoveKnife::PositionType::Cutting)
         state.SkipWithError("the cut ended while measured");
 }
-BENCHMARK(BM_TofuCutInProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TofuCutInProgress)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
