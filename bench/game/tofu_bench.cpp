@@ -28,12 +28,16 @@ void BM_TofuCutInProgress(benchmark::State& state) {
     if (scene.ok() && !scene.play(R"({ "steps": [ { "waitScene": "step_tofu" }, { "wait": 1 },
                        { "move": [584, 390] }, { "waitFrames": 2 }, { "press": [584, 384] } ] })"))
         state.SkipWithError(scene.error().c_str());
-    int frame = 0;
-    auto stroke = [&](eng::Engine& e) {
+    struct Stroke {
+        float x, top;
+        int frame = 0;
+    } at{x, top};
+    // One pointer captured: the fixture's copy of the input then needs no heap.
+    auto stroke = [s = &at](eng::Engine& e) {
         // Down to 40 % of the line and back, a second each way.
-        const float t = float(frame++ % 120) / 60.0f;
+        const float t = float(s->frame++ % 120) / 60.0f;
         const float along = t < 1 ? t : 2 - t;
-        e.input.mouseMove({x, top - 5 - along * 0.4f * 2.5f * 80});
+        e.input.mouseMove({s->x, s->top - 5 - along * 0.4f * 2.5f * 80});
     };
     for (int i = 0; i < 30; ++i) scene.frame(stroke);
     const auto* knife = scene.engine().find("Knife")->getComponent<kc::MoveKnife>();
