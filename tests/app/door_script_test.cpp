@@ -37,12 +37,11 @@ TEST(DoorScripts, AWonEndingOpensTheDoorWelcomesTheMealAndTheWinSceneLeadsBackTo
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
     Story s(app.options.tracePath);
-    EXPECT_EQ(s.requested,
-              (std::vector<std::string>{"end_door", "end_win", "start_rewind_chrono"}));
-    EXPECT_EQ(s.spoken,
-              (std::vector<std::string>{
-                  "Press the handle to open the door!", "Mmm, my dinner! Thank you, little chef!",
-                  "Yummy! You cooked a great dinner!", "Cook again", "Wind the clock!"}));
+    EXPECT_EQ(s.requested, (std::vector<std::string>{"end_door", "end_win", "start_cuisine"}));
+    EXPECT_EQ(s.spoken, (std::vector<std::string>{"Press the handle to open the door!",
+                                                  "Mmm, my dinner! Thank you, little chef!",
+                                                  "Yummy! You cooked a great dinner!", "Cook again",
+                                                  "Let's cook! First, wash your hands."}));
     EXPECT_EQ(s.played("handle_press"), 1);
     EXPECT_EQ(s.played("handle_release"), 1);
     EXPECT_EQ(s.played("door_open"), 1);
@@ -59,7 +58,7 @@ TEST(DoorScripts, ALostGameRingsAtTheDoorIsTurnedAwayAndTheRestartButtonLeadsBac
     Story s(app.options.tracePath);
     ASSERT_GE(s.requested.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(s.requested.end() - 2, s.requested.end()),
-              (std::vector<std::string>{"end_door", "start_rewind_chrono"}));
+              (std::vector<std::string>{"end_door", "start_cuisine"}));
     const std::vector<std::string> lose = {"Press the handle to open the door!",
                                            "Oh no, my dinner is not ready yet!",
                                            "Time is up! Let's cook again.", "Cook again"};

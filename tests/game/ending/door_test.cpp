@@ -132,7 +132,7 @@ TEST(DoorScene,
 
     ASSERT_TRUE(w.runUntil([&] { return !w.requested().empty(); }, 2));
     EXPECT_GT(w.host().time, 30);
-    EXPECT_EQ(w.requested(), (std::vector<std::string>{"start_rewind_chrono"}));
+    EXPECT_EQ(w.requested(), (std::vector<std::string>{"start_cuisine"}));
 }
 
 TEST(DoorScene, TheLoseSequenceTimesAndItsRestartButtonLeadToTheKitchen) {
