@@ -52,9 +52,14 @@ file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds ${KC_AUDIO_CONTENT_DIR}/voice
 
 set(KC_AUDIO_OUTPUTS)
 
-file(GLOB KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
-foreach(recipe ${KC_SOUND_RECIPES})
-  get_filename_component(name ${recipe} NAME_WE)
+# Recipes may sit in a task's folder (sounds/peeling/tear.sound -> sounds/peeling/tear.ogg).
+file(GLOB_RECURSE KC_SOUND_RECIPES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/content/sounds
+     ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
+foreach(rel ${KC_SOUND_RECIPES})
+  set(recipe ${PROJECT_SOURCE_DIR}/content/sounds/${rel})
+  string(REGEX REPLACE "\\.sound$" "" name ${rel})
+  get_filename_component(dir ${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds/${dir} ${KC_AUDIO_WORK_DIR}/sounds/${dir})
   set(wav ${KC_AUDIO_WORK_DIR}/sounds/${name}.wav)
   set(ogg ${KC_AUDIO_CONTENT_DIR}/sounds/${name}.ogg)
   add_custom_command(

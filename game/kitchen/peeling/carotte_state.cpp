@@ -22,7 +22,7 @@ void CarotteState::describe(eng::Fields<CarotteState>& f) {
 
 void CarotteState::start() {
     // Without these the carrot can never be peeled: say so once, naming the field.
-    const char* missing = !myAnimator      ? "myAnimator"
+    const char* missing = !myAnimator       ? "myAnimator"
                           : !maskObj        ? "maskObj"
                           : !peelerTemplate ? "peelerTemplate"
                           : !gameObject().getComponent<LinearRange>() ||
@@ -49,7 +49,9 @@ void CarotteState::update() {
     if (!r || !lim || !maskObj) return;
 
     switch (fsm.currentState) {
-        case State::Uninitialized: fsm.SetTarget(State::WaitingForEnter); break;
+        case State::Uninitialized:
+            fsm.SetTarget(State::WaitingForEnter);
+            break;
         case State::WaitingForEnter:
             if (animatorIn("idle_front")) fsm.SetTarget(State::FirstSide);
             break;
@@ -69,7 +71,8 @@ void CarotteState::update() {
         case State::Leaving:
             if (animatorIn("left")) fsm.SetTarget(State::Left);
             break;
-        case State::Left: break;
+        case State::Left:
+            break;
     }
 
     State from{}, to{};
@@ -88,18 +91,23 @@ void CarotteState::update() {
 void CarotteState::enter(State to) {
     switch (to) {
         case State::FirstSide:
-        case State::SecondSide: CreatePeeler(); break;
+        case State::SecondSide:
+            CreatePeeler();
+            break;
         case State::ChangingSide:
             if (myAnimator) myAnimator->setTrigger("turn");
             break;
         case State::Leaving:
             if (myAnimator) myAnimator->setTrigger("finish");
             break;
-        case State::WaitingForEnter: ResetMask(); break;
+        case State::WaitingForEnter:
+            ResetMask();
+            break;
         case State::Left:
             if (auto* finish = gameObject().getComponent<FinishState>()) finish->isFinished = true;
             break;
-        case State::Uninitialized: break;
+        case State::Uninitialized:
+            break;
     }
 }
 
@@ -129,9 +137,9 @@ void CarotteState::DestroyPeeler() {
     auto* body = peeler->getComponent<eng::Rigidbody2D>();
     if (body) {
         body->setIsKinematic(false);
-        const LinearRange* range =
-            drag && drag->linearRangeObj ? drag->linearRangeObj->getComponent<LinearRange>()
-                                         : nullptr;
+        const LinearRange* range = drag && drag->linearRangeObj
+                                       ? drag->linearRangeObj->getComponent<LinearRange>()
+                                       : nullptr;
         if (range && drag) body->setVelocity(range->LinearToWorldDirection(drag->velocity));
     }
     if (drag) drag->setEnabled(false);

@@ -18,7 +18,8 @@ void DragLinear::describe(eng::Fields<DragLinear>& f) {
               clampMin, clampMax, drag);
     // springState is left out: a copy starts level, as the template does.
     KC_STATE(f, linearRangeObj, isGrabbed, offset, normalOffset, velocity);
-    f.check("drag", [](const DragLinear& d) { return d.drag >= 0; }, "a rate of 0 or more");
+    f.check(
+        "drag", [](const DragLinear& d) { return d.drag >= 0; }, "a rate of 0 or more");
 }
 
 LinearRange* DragLinear::range() const {
@@ -101,9 +102,9 @@ void DragLinear::fixedUpdate() {
 
 void DragLinear::update() {
     if (!isGrabbed)
-        springState = ImplicitSpring::spring_damper_implicit(
-            springState.x, springState.v, 0, 0, stiffness, damping, eng::engine().time.deltaTime,
-            1e-5f);
+        springState =
+            ImplicitSpring::spring_damper_implicit(springState.x, springState.v, 0, 0, stiffness,
+                                                   damping, eng::engine().time.deltaTime, 1e-5f);
     transform().setLocalRotation(eng::Quat::turnDegrees(springState.x));
 }
 

@@ -23,9 +23,9 @@ class DragLinear : public eng::Component,
 public:
     eng::Ref<eng::GameObject> linearRangeObj;  // carries the LinearRange and its limits
     bool isGrabbed = false;
-    float offset = 0;        // own linear position to the grab point, at grab start
-    float normalOffset = 0;  // local y of the grab point, at grab start
-    float velocity = 0;      // line units per second
+    float offset = 0;                     // own linear position to the grab point, at grab start
+    float normalOffset = 0;               // local y of the grab point, at grab start
+    float velocity = 0;                   // line units per second
     ImplicitSpringBodyState springState;  // tilt in degrees and its rate
     float stiffness = 300;
     float damping = 10;

@@ -27,8 +27,8 @@ public:
     float max = 1;  // linear position where it ends
     static void describe(eng::Fields<LinearRangeLimits>& f) {
         KC_FIELDS(f, min, max);
-        f.check("max", [](const LinearRangeLimits& l) { return l.max > l.min; },
-                "a number above min");
+        f.check(
+            "max", [](const LinearRangeLimits& l) { return l.max > l.min; }, "a number above min");
     }
 };
 
