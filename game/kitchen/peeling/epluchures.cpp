@@ -49,6 +49,11 @@ void Epluchures::update() {
         if (life <= 0) eng::engine().destroy(&gameObject());
         return;
     }
+    growWithPeeler();
+}
+
+void Epluchures::growWithPeeler() {
+    if (isReleased) return;
     auto* anim = gameObject().getComponent<eng::Animator>();
     const DragLinear* drag = speedObject ? speedObject->getComponent<DragLinear>() : nullptr;
     if (anim) anim->speed = GrowthRate(drag ? drag->velocity : 0);

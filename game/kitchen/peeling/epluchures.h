@@ -49,8 +49,14 @@ public:
     /// The animator speed for a peeler velocity `v`.
     static float GrowthRate(float v);
 
+    /// The growth rate is set as soon as the strip is shown: it is first animated in the
+    /// frame it is made, before its first update.
+    void onEnable() override { growWithPeeler(); }
     void start() override;
     void update() override;
+
+private:
+    void growWithPeeler();
 };
 
 }  // namespace kc
