@@ -10,6 +10,7 @@
 #include "game/flow/step_state.h"
 #include "game/kitchen/peeling/epluchures.h"
 #include "game/ui/cursor_markers.h"
+#include "game/ui/idle_demonstration.h"
 #include "game/ui/task_message_sequence.h"
 #include "tests/game/kitchen/peeling/peel_world.h"
 
@@ -277,6 +278,33 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
         hints += e["event"] == "bubble.message" && e["clip"] == "voice/peel_the_carrot.ogg";
     EXPECT_EQ(hints, 1u);
     EXPECT_TRUE(w.errors().empty()) << w.errors().front();
+}
+
+TEST(PeelingStep, TheIdleHandStartsAtThePeelerAndOnlyWhileASideIsPeeled) {
+    PeelWorld w({"scenes/step_carotte_peel.json"});
+    auto& demo = *w.engine.find("Peel Demonstration")->getComponent<kc::IdleDemonstration>();
+    auto& c = *w.engine.find("Carrots/Carrot 1")->getComponent<CarotteState>();
+    EXPECT_FALSE(demo.enabled());  // the carrot is still rolling in
+    ASSERT_TRUE(w.waitForPeeler(c));
+    const float min = c.gameObject().getComponent<kc::LinearRangeLimits>()->min;
+    w.mouse(PeelWorld::onLine(c, min), 1);
+    for (int i = 1; i <= 5; ++i) w.mouse(PeelWorld::onLine(c, min + 0.1f * i));
+    w.mouse(PeelWorld::onLine(c, min + 0.5f), 0);
+    ASSERT_TRUE(w.until([&] { return demo.isShowing(); }, 320));
+    EXPECT_NEAR(demo.path[0].x, PeelWorld::peelerPos(c), 1e-4);
+    EXPECT_FLOAT_EQ(demo.path[1].x, c.gameObject().getComponent<kc::LinearRangeLimits>()->max);
+    EXPECT_EQ(demo.target.get(), &c.gameObject());
+    EXPECT_EQ(w.count("demo.shown"), 1u);
+
+    // Peeled to the end: while the carrot turns the hand is gone and nothing is shown.
+    w.mouse(PeelWorld::onLine(c, PeelWorld::peelerPos(c)), 1);
+    for (int i = 1; i < 40 && c.fsm.currentState == State::FirstSide; ++i)
+        w.mouse(PeelWorld::onLine(c, min + 0.15f * i));
+    w.mouse(PeelWorld::onLine(c, min + 6), 0);
+    EXPECT_EQ(c.fsm.currentState, State::ChangingSide);
+    w.frame();
+    EXPECT_FALSE(demo.enabled());
+    EXPECT_FALSE(demo.hand->activeSelf());
 }
 
 }  // namespace
