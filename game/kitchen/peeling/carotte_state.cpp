@@ -21,18 +21,18 @@ void CarotteState::describe(eng::Fields<CarotteState>& f) {
 }
 
 void CarotteState::start() {
-    // Without these the carrot can never be peeled: say so once, naming the field.
-    const char* missing = !myAnimator       ? "myAnimator"
-                          : !maskObj        ? "maskObj"
-                          : !peelerTemplate ? "peelerTemplate"
-                          : !gameObject().getComponent<LinearRange>() ||
-                                  !gameObject().getComponent<LinearRangeLimits>()
-                              ? "LinearRange and LinearRangeLimits"
-                              : nullptr;
-    if (missing && !warned_) {
-        warned_ = true;
-        eng::logWarning(describeSelf() + ": " + missing + " not set; the carrot cannot be peeled");
-    }
+    // Without these the carrot can never be peeled: say which is missing.
+    const char* missing = nullptr;
+    if (!myAnimator)
+        missing = "field \"myAnimator\" names no Animator";
+    else if (!maskObj)
+        missing = "field \"maskObj\" names no object";
+    else if (!peelerTemplate)
+        missing = "field \"peelerTemplate\" names no template";
+    else if (!gameObject().getComponent<LinearRange>() ||
+             !gameObject().getComponent<LinearRangeLimits>())
+        missing = "its object has no LinearRange and LinearRangeLimits";
+    if (missing) eng::logWarning(describeSelf() + ": " + missing + "; the carrot cannot be peeled");
 }
 
 bool CarotteState::animatorIn(const char* state) const {

@@ -58,6 +58,7 @@ public:
     void DestroyPeeler();
     eng::Sequence DestroyObjDelayed(eng::Ref<eng::GameObject> obj);
 
+    /// Warns, naming the field, when the carrot cannot be peeled for want of a reference.
     void start() override;
     void update() override;
 
@@ -65,7 +66,6 @@ private:
     void enter(State to);
     bool animatorIn(const char* state) const;
     float maskPos(const LinearRange& r) const;
-    bool warned_ = false;
 };
 
 }  // namespace kc
