@@ -3,19 +3,11 @@
 // every frame and the side never ends.
 #include <cmath>
 
-#include "engine/core/component.h"
 #include "scene_bench.h"
 
 namespace {
 
-// The step scene carries the executable's editor win key, which this program does not link;
-// a stand-in of that name lets the scene load (it does nothing, as the key does unpressed).
-class EditorWinKey : public eng::Component {
-    KC_COMPONENT(EditorWinKey)
-};
-
 void dragFrames(benchmark::State& state, bool draw) {
-    eng::registerComponents<EditorWinKey>(eng::TypeRegistry::get());
     bench::SceneBench scene({"scenes/main.json", "scenes/step_carotte_peel.json"}, 1280, 720, draw);
     const char* reachThePeeler = R"js({ "steps": [ { "waitScene": "step_carotte_peel" },
         { "press": { "on": "Peeler(Clone)" } }, { "waitFrames": 2 } ] })js";

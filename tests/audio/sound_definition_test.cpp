@@ -316,7 +316,6 @@ TEST_F(SoundDefinitionTest, TheGamesSampleDefinitionsLoadWithTheirClips) {
     if (!KC_HAVE_AUDIO_CONTENT) GTEST_SKIP() << "built without the generated sounds";
     size_t files = 0;
     const std::filesystem::path content(KC_SOURCE_CONTENT_DIR);
-    // Tasks keep theirs in folders of their own.
     for (const auto& f :
          std::filesystem::recursive_directory_iterator(content / "sounds/definitions")) {
         if (!f.is_regular_file()) continue;

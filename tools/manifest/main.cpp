@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         for (const std::string& folder : folders) {
             std::error_code ec;
             if (!fs::is_directory(fs::path(root) / folder, ec)) continue;
-            // Task folders nest (sounds/peeling/tear_a.ogg).
+            // Scene families keep their sounds in subfolders (sounds/beasts/squish.ogg).
             for (const auto& f : fs::recursive_directory_iterator(fs::path(root) / folder)) {
                 if (!f.is_regular_file() || !isBinaryContent(f.path())) continue;
                 const std::string rel = fs::relative(f.path(), fs::path(root)).generic_string();
