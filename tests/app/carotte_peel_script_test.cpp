@@ -1,5 +1,6 @@
 // The carrot-peeling script wins its step on the peeling build list, on screens of 16:9, 4:3
-// and 21:9: every carrot is peeled on both sides, strips tear off, and nothing logs a fault.
+// and 21:9: every carrot is peeled on both sides, the idle hand shows the stroke once, and
+// nothing logs a fault.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,7 +20,7 @@ TEST(CarottePeelScript, PeelsBothCarrotsAndWinsTheStepOnEveryScreenShape) {
         std::string error;
         ASSERT_EQ(app.run(error), eng::RunOk) << error << " at " << s.width;
         bool won = false;
-        int hints = 0;
+        int hints = 0, demos = 0;
         std::vector<std::string> faults;
         std::ifstream in(app.options.tracePath);
         for (std::string l; std::getline(in, l);) {
@@ -28,10 +29,13 @@ TEST(CarottePeelScript, PeelsBothCarrotsAndWinsTheStepOnEveryScreenShape) {
             if (ev == "scene.requested" && j["scene"] == "timer") won = true;
             if (ev == "bubble.message" && j.value("clip", "") == "voice/peel_the_carrot.ogg")
                 ++hints;
+            if (ev == "demo.shown") ++demos;
             if (ev == "log" && j["level"] != "message") faults.push_back(j["text"]);
         }
         EXPECT_TRUE(won) << s.width;
-        EXPECT_EQ(hints, 1) << s.width;  // said as the step opens; the script never idles 5 s
+        // Said as the step opens, and again with the hand the script idles for.
+        EXPECT_EQ(hints, 2) << s.width;
+        EXPECT_EQ(demos, 1) << s.width;
         EXPECT_TRUE(faults.empty()) << s.width << ": " << faults.front();
     }
 }
