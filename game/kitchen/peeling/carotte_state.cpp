@@ -57,8 +57,8 @@ void CarotteState::update() {
             break;
         case State::FirstSide: {
             const float m = maskPos(*r);
-            if (m > lim->min && tasks) tasks->FinishTask(0);
-            if (m >= lim->max) fsm.SetTarget(State::ChangingSide);
+            if (m > lim->min + kAtEnd && tasks) tasks->FinishTask(0);
+            if (m >= lim->max - kAtEnd) fsm.SetTarget(State::ChangingSide);
             break;
         }
         case State::ChangingSide:
@@ -66,7 +66,7 @@ void CarotteState::update() {
             if (animatorIn("idle_back")) fsm.SetTarget(State::SecondSide);
             break;
         case State::SecondSide:
-            if (maskPos(*r) >= lim->max) fsm.SetTarget(State::Leaving);
+            if (maskPos(*r) >= lim->max - kAtEnd) fsm.SetTarget(State::Leaving);
             break;
         case State::Leaving:
             if (animatorIn("left")) fsm.SetTarget(State::Left);

@@ -39,6 +39,9 @@ public:
     static constexpr float kThrownPeelerLife = 2;
     /// Torque given to a thrown peeler, against its tilt.
     static constexpr float kThrowTorque = 200;
+    /// Line units within which the mask counts as at an end. Positions go to world space
+    /// and back each frame, and that rounding alone must not start or end peeling.
+    static constexpr float kAtEnd = 1e-4f;
 
     eng::Ref<eng::Animator> myAnimator;
     eng::Ref<eng::GameObject> maskObj;         // its linear position: how far the side is peeled

@@ -247,6 +247,17 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
         w.mouse(PeelWorld::onLine(c, min + 6), 0);
         EXPECT_NE(c.fsm.currentState, side);
     };
+    // The carrots stand off the scene's origin, so their line is a world round trip away:
+    // a peeler that has not moved has peeled nothing, and the hint stays.
+    auto& first = *carrots->child(0)->getComponent<CarotteState>();
+    ASSERT_TRUE(w.until([&] {
+        record();
+        return bool(first.peelerObj);
+    }));
+    for (int i = 0; i < 30; ++i, record()) w.frame();
+    auto& hint = w.engine.find("Step")->getComponent<kc::TaskMessageSequence>()->tasks[0];
+    EXPECT_EQ(hint.state, kc::TaskMessageSequence::TaskMessageItem::State::Started);
+    EXPECT_EQ(w.count("bubble.cleared"), 0u);
     for (int i = 0; i < 2; ++i) {
         auto& c = *carrots->child(size_t(i))->getComponent<CarotteState>();
         peelSide(c, State::FirstSide);
