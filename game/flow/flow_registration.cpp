@@ -4,6 +4,7 @@
 #include "game/flow/persistent_data.h"
 #include "game/flow/progress_behaviours.h"
 #include "game/flow/scene_fade.h"
+#include "game/flow/scene_navigation.h"
 #include "game/flow/step_state.h"
 #include "game/game_registration.h"
 
@@ -18,6 +19,9 @@ void registerFlowTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<CheckIfAllFinished, CheckIfAnyStarted, ActivateIfNotStarted,
                             DelayActivation, DeactivateAtLoad, ObjectScenarioManager,
                             ObjectSequenceManager, NextStepWithDelay, SceneFadeIn>(registry);
+    eng::registerComponents<LoadSceneOnClick, UILoadSceneButton, UIBackToPreviousSceneButton,
+                            LoadSceneWithDelay, IntroSkipState, UISkipIntroButton,
+                            ClickToEnableSkipButton, SwitchToObjectIfFinished>(registry);
     eng::registerAssets<RecipeStep, RecipeSteps>(registry);
 }
 
