@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "game/camera/implicit_spring.h"
+#include "game/sound/sound_partners.h"
 #include "input/pointer_events.h"
 
 namespace kc {
@@ -18,7 +19,8 @@ class LinearRangeLimits;
 
 class DragLinear : public eng::Component,
                    public ICustomPointerGrabEvent,
-                   public ICustomPointerGrabEventSettings {
+                   public ICustomPointerGrabEventSettings,
+                   public IDragLinearSoundSource {
     KC_COMPONENT(DragLinear)
 public:
     eng::Ref<eng::GameObject> linearRangeObj;  // carries the LinearRange and its limits
@@ -43,6 +45,9 @@ public:
     void OnStartGrab(InputHandle& handle) override;
     void OnUpdateGrab(InputHandle& handle) override;
     void OnEndGrab(InputHandle& handle) override;
+
+    float dragLinearVelocity() const override { return velocity; }
+    bool dragLinearIsGrabbed() const override { return isGrabbed; }
 
     float Clamp(float pos) const;
     float Clamp(float pos, bool& touchMin, bool& touchMax) const;
