@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/app_types.h"
 #include "engine/headless/script.h"
 #include "engine/sdl/desktop.h"
-#include "game/game_module.h"
 
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {
@@ -38,7 +38,7 @@ SceneBench::SceneBench(std::vector<std::string> scenes, int width, int height, b
     o.persistPreferences = false;
     o.width = width;
     o.height = height;
-    o.game = std::make_unique<kc::GameModule>();
+    o.game = std::make_unique<app::AppModule>();
     rt_ = std::make_unique<eng::Runtime>(std::move(o));
     if (draw) {
         graphics_ = std::make_unique<Graphics>();
