@@ -8,6 +8,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerCharacterTypes(registry);
     registerCameraTypes(registry);
     registerKitchenTypes(registry);
+    registerMusicTypes(registry);
 }
 
 }  // namespace kc

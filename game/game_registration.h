@@ -13,5 +13,6 @@ void registerUiTypes(eng::TypeRegistry& registry);
 void registerCharacterTypes(eng::TypeRegistry& registry);
 void registerCameraTypes(eng::TypeRegistry& registry);
 void registerKitchenTypes(eng::TypeRegistry& registry);
+void registerMusicTypes(eng::TypeRegistry& registry);
 
 }  // namespace kc

@@ -7,6 +7,7 @@
 #include "app/app_types.h"
 #include "engine/headless/script.h"
 #include "engine/sdl/desktop.h"
+#include "game/game_module.h"
 
 static std::atomic<long> gAllocations{0};
 void* operator new(std::size_t n) {
