@@ -12,7 +12,7 @@ include_guard(GLOBAL)
 option(KC_BUILD_AUDIO_CONTENT "Generate the sound effects and voice lines" ON)
 
 # Levels, dB. Voices sit above effects: children who cannot read follow the voice lines.
-set(KC_EFFECT_LOUDNESS -26 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
+set(KC_EFFECT_LOUDNESS -27 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
 set(KC_VOICE_LOUDNESS -21 CACHE STRING "Loudness of voice lines (gated RMS, dB)")
 set(KC_AUDIO_PEAK_CEILING -3 CACHE STRING "Highest sample peak of a generated clip (dBFS)")
 # The voice of the voice lines: festival's HTS voice "slt" (a natural female voice), slowed a

@@ -9,6 +9,8 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerCameraTypes(registry);
     registerKitchenTypes(registry);
     registerMusicTypes(registry);
+    registerSoundTypes(registry);
+    registerEndingTypes(registry);
 }
 
 }  // namespace kc
