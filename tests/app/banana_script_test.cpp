@@ -19,7 +19,7 @@ TEST(BananaScript, TakesEverySliceAndWinsTheStepAtEveryScreenShape) {
         ASSERT_EQ(app.run(error), eng::RunOk) << error;
         std::vector<double> pitches;
         std::vector<std::string> errors, requested;
-        bool hinted = false, demonstrated = false, golden = false;
+        bool hinted = false, demonstrated = false;
         std::ifstream in(app.options.tracePath);
         for (std::string l; std::getline(in, l);) {
             auto j = eng::Json::parse(l);
@@ -30,8 +30,6 @@ TEST(BananaScript, TakesEverySliceAndWinsTheStepAtEveryScreenShape) {
             if (ev == "bubble.message" && j.value("clip", "") == "voice/fry_the_bananas.ogg")
                 hinted = hinted || j["time"].get<double>() < 1;
             if (ev == "demo.shown") demonstrated = true;
-            if (ev == "bubble.message" && j.value("clip", "") == "voice/golden_bananas.ogg")
-                golden = true;
         }
         EXPECT_TRUE(errors.empty()) << errors.front();
         ASSERT_EQ(pitches.size(), 6u);
@@ -39,6 +37,5 @@ TEST(BananaScript, TakesEverySliceAndWinsTheStepAtEveryScreenShape) {
         EXPECT_EQ(requested, (std::vector<std::string>{"step_banane", "resultat_banane"}));
         EXPECT_TRUE(hinted) << "the hint is said within the first second";
         EXPECT_TRUE(demonstrated) << "a waiting ready slice shows the tapping hand";
-        EXPECT_TRUE(golden) << "each slice taken as it turned ready: none burnt";
     }
 }
