@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "tests/game/game_test_module.h"
 
@@ -34,12 +35,10 @@ public:
 
 struct KitchenStepWorld {
     static constexpr double kFrame = 0.02;
-    static constexpr float kPixelsPerUnit = 80;  // 720 pixels over the camera's 9 units
 
     std::unique_ptr<eng::Runtime> runtime;
     eng::Engine& engine;
     std::vector<eng::Json> trace;
-    eng::Vec2 cameraAt;  // the camera's world position (x, y)
 
     explicit KitchenStepWorld(const std::string& scene)
         : runtime(makeRuntime(scene)), engine(runtime->engine()) {
@@ -49,10 +48,6 @@ struct KitchenStepWorld {
         };
         EXPECT_TRUE(runtime->start()) << runtime->error();
         frames(3);  // the scene manager opens build index 1, the step, and it starts
-        if (eng::GameObject* cam = engine.find("Main Camera")) {
-            const eng::Vec3 p = cam->transform().position();
-            cameraAt = {p.x, p.y};
-        }
     }
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene) {
@@ -78,10 +73,10 @@ struct KitchenStepWorld {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    /// Screen pixels of a world point (1280x720).
+    /// Screen pixels of a world point, as the main camera sees it.
     eng::Vec2 px(eng::Vec2 world) const {
-        return {640 + (world.x - cameraAt.x) * kPixelsPerUnit,
-                360 + (world.y - cameraAt.y) * kPixelsPerUnit};
+        eng::Camera* cam = eng::Camera::main();
+        return cam ? cam->worldToScreenPoint({world.x, world.y, 0}).xy() : world;
     }
     /// Moves the mouse to a world point; button: -1 no change, 0 up, 1 down.
     void mouse(eng::Vec2 world, int button = -1) {
