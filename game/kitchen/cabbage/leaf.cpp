@@ -146,7 +146,12 @@ void Leaf::update() {
     }
     State from, to;
     if (fsm.UpdateAndChange(from, to) && to == State::Dead && from != State::Dead) enterDead();
-    if (animator_ && poseState_) animator_->play(*poseState_, -1, isGrabbed ? 1.0f : 0.0f);
+    // The pose animator runs at speed 0, so the pose only needs setting when it changes.
+    const int pose = isGrabbed ? 1 : 0;
+    if (animator_ && poseState_ && pose != shownPose_) {
+        animator_->play(*poseState_, -1, float(pose));
+        shownPose_ = pose;
+    }
 }
 
 void Leaf::enterDead() {

@@ -94,6 +94,7 @@ private:
     eng::HingeJoint2D* hinge_ = nullptr;
     eng::Animator* animator_ = nullptr;
     const std::string* poseState_ = nullptr;  // from animationNames, for the animator's object
+    int shownPose_ = -1;                      // the normalised time last played
 };
 
 }  // namespace kc
