@@ -211,7 +211,16 @@ void TouchInputManager::update() {
     eng::Engine& e = eng::engine();
     inputPlane = {transform().forward().normalized(), 0};
     if (enableInput && cam()) {
-        for (const eng::Touch& t : e.input.touches()) EnsureInput(t.fingerId);
+        if (!heldUntilLifted_.empty())
+            std::erase_if(heldUntilLifted_, [&](int id) {
+                for (const eng::Touch& t : e.input.touches())
+                    if (t.fingerId == id) return t.phase == eng::TouchPhase::Began;
+                return true;  // lifted
+            });
+        for (const eng::Touch& t : e.input.touches())
+            if (std::find(heldUntilLifted_.begin(), heldUntilLifted_.end(), t.fingerId) ==
+                heldUntilLifted_.end())
+                EnsureInput(t.fingerId);
         if (useMouse) {
             if (e.input.touchCount() > 0 || !e.input.mousePresent())
                 EnsureNoInput(-1);
@@ -293,6 +302,14 @@ eng::GameObject* TouchInputManager::Raycast(const eng::Ray& ray) const {
 void TouchInputManager::ReleaseAll() {
     for (auto& [id, h] : inputHandles)
         if (h) h->forceReleased = true;
+}
+
+void TouchInputManager::ReleaseAllUntilLifted() {
+    ReleaseAll();
+    for (const eng::Touch& t : eng::engine().input.touches())
+        if (std::find(heldUntilLifted_.begin(), heldUntilLifted_.end(), t.fingerId) ==
+            heldUntilLifted_.end())
+            heldUntilLifted_.push_back(t.fingerId);
 }
 
 bool TouchInputManager::IsPointerPressed() {

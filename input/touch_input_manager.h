@@ -78,6 +78,9 @@ public:
     eng::GameObject* Raycast(const eng::Ray& ray) const;
     /// Every live pointer counts as released from its next update.
     void ReleaseAll();
+    /// ReleaseAll, and a touch held now gets no new handle until its finger is lifted, so
+    /// it cannot press or grab anew (the pause: a finger held through it stays inert).
+    void ReleaseAllUntilLifted();
 
     static bool IsPointerPressed();
     static bool IsPointerDown();
@@ -106,6 +109,7 @@ public:
 
 private:
     eng::Sequence removeAtEndOfFrame(InputHandleRef handle);
+    std::vector<int> heldUntilLifted_;  // finger ids kept without a handle
 };
 
 /// When the world hit test lands on this object, `target` takes its place (none: no hit).

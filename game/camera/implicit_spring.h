@@ -2,11 +2,14 @@
 // any frame length. Callers keep a state per animated axis and store each result back.
 #pragma once
 
+#include "engine/core/fields.h"
+
 namespace kc {
 
 struct ImplicitSpringBodyState {
     float x = 0;  // position
     float v = 0;  // velocity, per second
+    static void describe(eng::Fields<ImplicitSpringBodyState>& f) { KC_FIELDS(f, x, v); }
 };
 
 namespace ImplicitSpring {

@@ -8,7 +8,13 @@
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
 #include "game/ui/idle_demonstration.h"
+#include "game/ui/pause_dialog.h"
+#include "game/ui/quit_dialogs.h"
+#include "game/ui/small_interface.h"
+#include "game/ui/sprite_button.h"
+#include "game/ui/sprite_button_feedback.h"
 #include "game/ui/task_message_sequence.h"
+#include "game/ui/touch_reactions.h"
 
 namespace kc {
 
@@ -21,6 +27,18 @@ void registerUiTypes(eng::TypeRegistry& registry) {
                             IdleDemonstration>(registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
+    eng::registerComponents<VersionText, ReplaceTextBasedOnPlatform, HideImageIfObjectIsActive,
+                            HideTextObjectIsActive, DisableButtonInteractionIfLost,
+                            ChangeSpriteDependingOfScene>(registry);
+    eng::registerComponents<ObjectTouched, EcraseDeco, EcraseDecoTickle, tworeactions,
+                            AddForceOnClick, IsKinematicOnClick, OnClickAnimatorTrigger, idleScript,
+                            Touchgonextsprite>(registry);
+    registerClockTypes(registry);
+    eng::registerComponents<SpriteButton, SpriteButtonPressedAnimation, SpriteButtonScaleFeedback,
+                            ScaleColliderWhileSpriteButtonIsPressed>(registry);
+    eng::registerComponents<PressPauseScript, SetObjectActiveIfPaused, PauseUI, PauseHands,
+                            PauseHandsAnimation, QuitTheGameFromMainMenu, QuitTheGameDialog,
+                            UI_EndWinRestartDialog>(registry);
 }
 
 }  // namespace kc

@@ -7,6 +7,7 @@ void registerFireCounter(eng::TypeRegistry& registry);
 void registerAskEveryFrame(eng::TypeRegistry& registry);
 void registerCursorTestDraggable(eng::TypeRegistry& registry);
 void registerFlowFaultTypes(eng::TypeRegistry& registry);
+void registerNavigationTestTypes(eng::TypeRegistry& registry);
 
 void GameTestModule::registerTypes(eng::TypeRegistry& registry) {
     kc::GameModule::registerTypes(registry);
@@ -14,6 +15,7 @@ void GameTestModule::registerTypes(eng::TypeRegistry& registry) {
     registerAskEveryFrame(registry);
     registerCursorTestDraggable(registry);
     registerFlowFaultTypes(registry);
+    registerNavigationTestTypes(registry);
 }
 
 eng::RuntimeOptions gameTestOptions(std::vector<std::string> contentRoots,
