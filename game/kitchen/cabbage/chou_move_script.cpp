@@ -62,7 +62,9 @@ void ChouMoveScript::lateUpdate() {
     if (alive == 1)
         for (const auto& ref : leaves)
             if (ref && ref->isAlive()) ref->Kill();
-    if (StepState* step = StepState::instance.get()) step->success = alive < 2;
+    // Only ever set: the leaves never come back, and a win by other means (the editor key,
+    // the debug skip) must not be taken back on the next frame.
+    if (StepState* step = StepState::instance.get(); step && alive < 2) step->success = true;
     if (alive < static_cast<int>(leaves.size())) {
         if (TaskMessageSequence* m = messages_.get()) {
             m->FinishTask(0);

@@ -62,6 +62,14 @@ TEST_F(Cabbage, LeavesAreOrderedFrontFirst) {
     EXPECT_FALSE(leaf(2).grabOnPressed());
 }
 
+TEST_F(Cabbage, AWinByOtherMeansIsNotTakenBack) {
+    ASSERT_TRUE(kc::StepState::instance);
+    EXPECT_FALSE(success());
+    kc::StepState::instance->success = true;  // the editor key, the debug skip
+    world.frames(3);
+    EXPECT_TRUE(success());
+}
+
 TEST_F(Cabbage, OnlyTheFrontLeafIsTakenBySliding) {
     const eng::Vec2 backLeaf = onLeaf(3, 3.4f);  // leaf 3's tip: no other leaf there
     const eng::Vec2 frontLeaf = onLeaf(1, 3.4f);
