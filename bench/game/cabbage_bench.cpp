@@ -1,12 +1,10 @@
 // The cabbage step with its six sprung leaves, the front one held and bent a little: the
 // controller, the sway passed on to the others and the stretched pose run every step.
-#include "editor_key_stand_in.h"
 #include "scene_bench.h"
 
 namespace {
 
 void BM_CabbageLeafHeld(benchmark::State& state) {
-    bench::standInForTheEditorKey();
     bench::SceneBench scene({"scenes/main.json", "scenes/step_chou.json"});
     if (scene.ok() && !scene.play(R"({ "steps": [
             { "waitScene": "step_chou", "timeout": 20 }, { "wait": 1 },

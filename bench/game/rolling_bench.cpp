@@ -1,12 +1,10 @@
 // The rolling step with every ingredient settled on the sheet: the pile, the arrow and the
 // little friend inviting, the mochis wobbling, the idle hand waiting.
-#include "editor_key_stand_in.h"
 #include "scene_bench.h"
 
 namespace {
 
 void BM_RollingAllOnTheSheet(benchmark::State& state) {
-    bench::standInForTheEditorKey();
     bench::SceneBench scene({"scenes/main.json", "scenes/step_roll.json"});
     std::string steps = R"({ "waitScene": "step_roll", "timeout": 20 }, { "wait": 1 })";
     for (const char* name : {"carotte sticks", "tofu", "chou", "omelette"})
