@@ -1,0 +1,24 @@
+#include "game/kitchen/grating/grater.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace kc {
+
+float Grater::WidthAt(float t) const {
+    return widthBottom + (widthTop - widthBottom) * std::clamp(t, 0.0f, 1.0f);
+}
+
+void Grater::update() {
+    const float dt = eng::engine().time.deltaTime;
+    if (overlap > 0) {
+        offset = std::min(maxInfluence, overlap);
+    } else {
+        const float step = kReturnSpeed * dt;
+        offset = offset > 0 ? std::max(0.0f, offset - step) : std::min(0.0f, offset + step);
+    }
+    if (spriteObj) spriteObj->transform().setLocalPosition({offset, 0, 0});
+}
+
+}  // namespace kc
