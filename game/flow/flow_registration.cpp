@@ -1,5 +1,6 @@
 #include "game/flow/game_scene_manager.h"
 #include "game/flow/game_state.h"
+#include "game/flow/next_step_with_delay.h"
 #include "game/flow/persistent_data.h"
 #include "game/flow/progress_behaviours.h"
 #include "game/flow/step_state.h"
@@ -15,7 +16,7 @@ void registerFlowTypes(eng::TypeRegistry& registry) {
                             EnableObjectIfGameFinished, ResetGameState>(registry);
     eng::registerComponents<CheckIfAllFinished, CheckIfAnyStarted, ActivateIfNotStarted,
                             DelayActivation, DeactivateAtLoad, ObjectScenarioManager,
-                            ObjectSequenceManager>(registry);
+                            ObjectSequenceManager, NextStepWithDelay>(registry);
     eng::registerAssets<RecipeStep, RecipeSteps>(registry);
 }
 

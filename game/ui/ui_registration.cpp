@@ -7,6 +7,7 @@
 #include "game/ui/bubble_messages.h"
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
+#include "game/ui/idle_demonstration.h"
 #include "game/ui/task_message_sequence.h"
 
 namespace kc {
@@ -16,8 +17,8 @@ void registerUiTypes(eng::TypeRegistry& registry) {
         registry);
     eng::registerComponents<ActivateObjectIfBubbleIsActive, ClearBubblesOnDisable,
                             ClearPersistentBubblesOnEnable, DisableBubblesWhileActive>(registry);
-    eng::registerComponents<TaskMessageSequence, SetHelpBubbleOnEnable, RemainingStepsMessage>(
-        registry);
+    eng::registerComponents<TaskMessageSequence, SetHelpBubbleOnEnable, RemainingStepsMessage,
+                            IdleDemonstration>(registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
 }

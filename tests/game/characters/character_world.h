@@ -43,8 +43,9 @@ struct CharacterWorld {
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene) {
         eng::RuntimeOptions o;
-        o.contentRoots = {(std::filesystem::path(__FILE__).parent_path() / "data").string(),
-                          KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
+        o.contentRoots = {
+            (std::filesystem::path(KC_TEST_DATA).parent_path() / "characters" / "data").string(),
+            KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
         o.scenes = {"main.json", scene, "step_first.json"};
         o.persistPreferences = false;
         o.seed = 3;

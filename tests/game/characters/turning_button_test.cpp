@@ -214,8 +214,9 @@ TEST(DialWound, TheWindTheDialScriptStartsTheGame) {
     {
         test::LogCapture quiet(eng::LogLevel::Error);
         eng::RuntimeOptions settings;
-        settings.contentRoots = {(std::filesystem::path(__FILE__).parent_path() / "data").string(),
-                                 KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
+        settings.contentRoots = {
+            (std::filesystem::path(KC_TEST_DATA).parent_path() / "characters" / "data").string(),
+            KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
         settings.buildList = "rewind_build.json";
         settings.prefsPath = (dir / "prefs.json").string();
         settings.game = std::make_unique<kc::GameModule>();
