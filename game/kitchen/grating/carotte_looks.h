@@ -5,10 +5,9 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "game/kitchen/grating/grate_carrot.h"
 
 namespace kc {
-
-class GrateCarrot;
 
 /// Shapes the capsule collider on its own object to the part of the carrot that is left.
 class CarotteCollider : public eng::Component {

@@ -1,4 +1,5 @@
 #include "engine/core/component.h"
+#include "game/kitchen/grating/carotte_demo_path.h"
 #include "game/kitchen/grating/carotte_grab.h"
 #include "game/kitchen/grating/carotte_looks.h"
 #include "game/kitchen/grating/grate_carrot.h"
@@ -12,7 +13,7 @@ namespace kc {
 void registerGratingTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<GrateCarrot, GraterCarotteState, CarotteGrab, Grater, CarotteCollider,
                             CarotteEnd, CarotteAnimation, CarotteParticles, CarotteRotationVisual,
-                            ScreenEdgeWall>(registry);
+                            CarotteDemoPath, ScreenEdgeWall>(registry);
 }
 
 }  // namespace kc
