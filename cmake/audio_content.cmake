@@ -52,9 +52,14 @@ file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds ${KC_AUDIO_CONTENT_DIR}/voice
 
 set(KC_AUDIO_OUTPUTS)
 
-file(GLOB KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
+# Recipes may sit in a folder per scene family: content/sounds/beasts/squish.sound becomes
+# sounds/beasts/squish.ogg.
+file(GLOB_RECURSE KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
 foreach(recipe ${KC_SOUND_RECIPES})
-  get_filename_component(name ${recipe} NAME_WE)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/content/sounds ${recipe})
+  string(REGEX REPLACE "\\.sound$" "" name ${rel})
+  get_filename_component(sub ${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${KC_AUDIO_WORK_DIR}/sounds/${sub} ${KC_AUDIO_CONTENT_DIR}/sounds/${sub})
   set(wav ${KC_AUDIO_WORK_DIR}/sounds/${name}.wav)
   set(ogg ${KC_AUDIO_CONTENT_DIR}/sounds/${name}.ogg)
   add_custom_command(

@@ -1,3 +1,4 @@
+#include "game/characters/beast_script.h"
 #include "game/characters/dring_spawner.h"
 #include "game/characters/dwagon_script.h"
 #include "game/characters/fire_button_random.h"
@@ -10,7 +11,7 @@ namespace kc {
 void registerCharacterTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<TurningButtonScript, DringSpawner, DringScript, DwagonScript,
                             FireButtonRandom, FireHumanAnimatorScript,
-                            FireHumanAnimatorScriptManager>(registry);
+                            FireHumanAnimatorScriptManager, BeastScript, BeastProgress>(registry);
 }
 
 }  // namespace kc

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/collider2d.h"
 #include "game/ui/bubble_messages.h"
 
 namespace kc {
@@ -23,7 +24,7 @@ float smooth(float x) {
 }  // namespace
 
 void IdleDemonstration::describe(eng::Fields<IdleDemonstration>& f) {
-    KC_FIELDS(f, hand, target, path, pathSeconds, idleSeconds, repeatSeconds, message);
+    KC_FIELDS(f, hand, target, targets, path, pathSeconds, idleSeconds, repeatSeconds, message);
     KC_STATE(f, idleTime, showTime, shownCount);
     f.check(
         "pathSeconds", [](const IdleDemonstration& d) { return d.pathSeconds > 0; },
@@ -60,6 +61,17 @@ eng::Vec2 IdleDemonstration::pointAt(float t, float* press) const {
     return path.back();
 }
 
+const eng::GameObject* IdleDemonstration::space() const {
+    if (targets.empty()) return target ? target.get() : &gameObject();
+    for (const eng::Ref<eng::GameObject>& t : targets) {
+        const eng::GameObject* o = t.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto* collider = o->getComponent<eng::Collider2D>();
+        if (!collider || collider->enabled()) return o;
+    }
+    return nullptr;
+}
+
 void IdleDemonstration::Poke() {
     idleTime = 0;
     nextShow_ = idleSeconds;
@@ -83,8 +95,9 @@ void IdleDemonstration::place() {
     }
     float press = 0;
     const eng::Vec2 p = pointAt(showTime, &press);
-    const eng::GameObject* space = target ? target.get() : &gameObject();
-    const eng::Vec3 world = space->transform().transformPoint({p.x, p.y, 0});
+    const eng::GameObject* where = space();
+    if (!where) return;
+    const eng::Vec3 world = where->transform().transformPoint({p.x, p.y, 0});
     h->transform().setPosition({world.x, world.y, h->transform().position().z});
     // Comes in from a little larger, and squeezes while pressing.
     const float appear = smooth(showTime / kLead);
@@ -108,6 +121,8 @@ void IdleDemonstration::step(float dt, bool pressed, bool held) {
         return;
     }
     if (idleTime < nextShow_ || path.empty()) return;
+    const eng::GameObject* where = space();
+    if (!where) return;
     nextShow_ = idleTime + repeatSeconds;
     showTime = 0;
     ++shownCount;
@@ -116,8 +131,7 @@ void IdleDemonstration::step(float dt, bool pressed, bool held) {
     if (message.text || message.audioClip)
         if (BubbleMessages* bubbles = BubbleMessages::instance.get())
             bubbles->baseLayer().SetMessage(BubbleMessageData(message, true, false));
-    const eng::GameObject* space = target ? target.get() : &gameObject();
-    eng::engine().trace("demo.shown", {{"target", space->path()}, {"count", shownCount}});
+    eng::engine().trace("demo.shown", {{"target", where->path()}, {"count", shownCount}});
 }
 
 void IdleDemonstration::onEnable() {

@@ -15,11 +15,14 @@ class IdleDemonstration : public eng::Component {
 public:
     eng::Ref<eng::GameObject> hand;    // the hand's picture, its fingertip at its origin
     eng::Ref<eng::GameObject> target;  // the path's space; none: this object
-    std::vector<eng::Vec2> path;       // in target-local units; one point: the hand taps it
-    float pathSeconds = 1.5f;          // the gesture's length
-    float idleSeconds = 5;             // idle time before the first showing
-    float repeatSeconds = 9;           // between showings while still idle
-    BubbleMessage message;             // said again with each showing; none: silent
+    /// When set, the first of these still waiting for a touch (active, its 2D collider, if it
+    /// has one, enabled) is the target; none left, nothing shows.
+    std::vector<eng::Ref<eng::GameObject>> targets;
+    std::vector<eng::Vec2> path;  // in target-local units; one point: the hand taps it
+    float pathSeconds = 1.5f;     // the gesture's length
+    float idleSeconds = 5;        // idle time before the first showing
+    float repeatSeconds = 9;      // between showings while still idle
+    BubbleMessage message;        // said again with each showing; none: silent
 
     float idleTime = 0;   // seconds without a press, game time
     float showTime = -1;  // seconds into the current showing; below 0: hidden
@@ -44,6 +47,7 @@ public:
 private:
     void hide();
     void place();
+    const eng::GameObject* space() const;
     float nextShow_ = 0;
     eng::Vec3 handScale_{1, 1, 1};
     bool haveScale_ = false;

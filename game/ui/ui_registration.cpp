@@ -8,6 +8,7 @@
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
 #include "game/ui/idle_demonstration.h"
+#include "game/ui/small_interface.h"
 #include "game/ui/task_message_sequence.h"
 
 namespace kc {
@@ -21,6 +22,9 @@ void registerUiTypes(eng::TypeRegistry& registry) {
                             IdleDemonstration>(registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
+    eng::registerComponents<VersionText, ReplaceTextBasedOnPlatform, HideImageIfObjectIsActive,
+                            HideTextObjectIsActive, DisableButtonInteractionIfLost,
+                            ChangeSpriteDependingOfScene>(registry);
 }
 
 }  // namespace kc
