@@ -22,13 +22,17 @@ void BM_GratingSceneFrame(benchmark::State& state) {
     eng::GameObject* obj = scene.ok() ? scene.engine().find("Task/Carrot") : nullptr;
     auto* carrot = obj ? obj->getComponent<kc::GrateCarrot>() : nullptr;
     // The grater's picture is at (3.9, 1.45): 80 pixels a unit from the screen's centre.
-    const float x = 640 + 80 * 3.9f + 60, top = 360 + 80 * 1.45f + 64, bottom = top - 214;
-    int frame = 0;
-    scene.measure(state, [&](eng::Engine& e) {
-        const int phase = frame++ % 40;  // 20 frames down (grating), 20 back up
+    struct Stroke {
+        kc::GrateCarrot* carrot;
+        float x = 640 + 80 * 3.9f + 60, top = 360 + 80 * 1.45f + 64, bottom = top - 214;
+        int frame = 0;
+    } stroke{carrot};
+    // Captures one pointer: the frame's input is copied each frame without touching the heap.
+    scene.measure(state, [s = &stroke](eng::Engine& e) {
+        const int phase = s->frame++ % 40;  // 20 frames down (grating), 20 back up
         const float t = phase < 20 ? phase / 20.0f : (40 - phase) / 20.0f;
-        e.input.mouseMove({x, top + (bottom - top) * t});
-        if (carrot && carrot->fill < 0.2f) carrot->fill = 1;
+        e.input.mouseMove({s->x, s->top + (s->bottom - s->top) * t});
+        if (s->carrot && s->carrot->fill < 0.2f) s->carrot->fill = 1;
     });
     if (carrot)
         state.counters["touching"] = carrot->touchState() == kc::GrateCarrot::TouchState::Touching;

@@ -18,7 +18,12 @@ void Grater::update() {
         const float step = kReturnSpeed * dt;
         offset = offset > 0 ? std::max(0.0f, offset - step) : std::min(0.0f, offset + step);
     }
-    if (spriteObj) spriteObj->transform().setLocalPosition({offset, 0, 0});
+    // Only on a change: a moved transform is synced into physics again.
+    if (eng::GameObject* s = spriteObj.get()) {
+        const eng::Vec3 p{offset, 0, 0};
+        const eng::Vec3 now = s->transform().localPosition();
+        if (now.x != p.x || now.y != p.y || now.z != p.z) s->transform().setLocalPosition(p);
+    }
 }
 
 }  // namespace kc
