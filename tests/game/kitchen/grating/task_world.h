@@ -24,9 +24,11 @@ struct TaskWorld {
     eng::Engine& engine;
     std::vector<eng::Json> trace;
 
-    /// Opens `scene` of the fixture folder `task` (tests/game/data/kitchen/<task>).
-    TaskWorld(const std::string& task, const std::string& scene)
-        : runtime(makeRuntime(task, scene)), engine(runtime->engine()) {
+    /// Opens `scene` of the fixture folder `task` (tests/game/data/kitchen/<task>); `more`
+    /// scenes of that folder join the build list, for scene requests.
+    TaskWorld(const std::string& task, const std::string& scene,
+              const std::vector<std::string>& more = {})
+        : runtime(makeRuntime(task, scene, more)), engine(runtime->engine()) {
         engine.traceSink = [this](std::string_view ev, eng::Json f) {
             f["event"] = ev;
             trace.push_back(std::move(f));
@@ -37,13 +39,15 @@ struct TaskWorld {
     }
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& task,
-                                                     const std::string& scene) {
+                                                     const std::string& scene,
+                                                     const std::vector<std::string>& more) {
         const std::filesystem::path data(KC_TEST_DATA);
         eng::RuntimeOptions o;
         o.contentRoots = {(data / "kitchen" / task).string(),
                           (data.parent_path() / "characters" / "data").string(),
                           KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
         o.scenes = {"main.json", scene, "step_first.json"};
+        o.scenes.insert(o.scenes.end(), more.begin(), more.end());
         o.persistPreferences = false;
         o.seed = 3;
         o.loadArt = false;
@@ -76,6 +80,13 @@ struct TaskWorld {
             in.mouseMove(at);
             if (button >= 0) in.mouseButtonEvent(0, button == 1);
         });
+    }
+    /// Trace events of one kind whose "scene" field matches.
+    size_t sceneEvents(const std::string& kind, const std::string& scene) const {
+        size_t n = 0;
+        for (const auto& e : trace)
+            if (e["event"] == kind && e.value("scene", std::string()) == scene) ++n;
+        return n;
     }
     /// Plays asked for on a definition, whether heard or thinned out by its repeat window.
     size_t soundRequests(const std::string& definition) const {
