@@ -315,9 +315,12 @@ TEST_F(SoundDefinitionTest, BadDefinitionDataNamesFileFieldAndExpectation) {
 TEST_F(SoundDefinitionTest, TheGamesSampleDefinitionsLoadWithTheirClips) {
     if (!KC_HAVE_AUDIO_CONTENT) GTEST_SKIP() << "built without the generated sounds";
     size_t files = 0;
-    for (const auto& f : std::filesystem::directory_iterator(
-             std::filesystem::path(KC_SOURCE_CONTENT_DIR) / "sounds/definitions")) {
-        const std::string path = "sounds/definitions/" + f.path().filename().string();
+    // Scene families keep their definitions in subfolders (sounds/definitions/beasts/).
+    const std::filesystem::path root = std::filesystem::path(KC_SOURCE_CONTENT_DIR);
+    for (const auto& f :
+         std::filesystem::recursive_directory_iterator(root / "sounds/definitions")) {
+        if (!f.is_regular_file()) continue;
+        const std::string path = std::filesystem::relative(f.path(), root).generic_string();
         SCOPED_TRACE(path);
         auto d = engine.assets.load<SoundDefinition>(path);
         ASSERT_FALSE(d->clips.empty());

@@ -90,10 +90,11 @@ TEST(ContentCheck, TheBuildsManifestListsEveryPageFontAndClipAsTheyAre) {
     ASSERT_TRUE(manifest) << "no manifest in " << kBuilt;
     std::set<std::string> onDisk;
     for (const char* folder : {"atlases", "fonts", "sounds", "voice"})
-        for (const auto& f : fs::directory_iterator(kBuilt / folder)) {
+        // Scene families keep their sounds in subfolders (sounds/beasts/squish.ogg).
+        for (const auto& f : fs::recursive_directory_iterator(kBuilt / folder)) {
             const std::string ext = f.path().extension().string();
-            if (ext == ".png" || ext == ".ttf" || ext == ".ogg")
-                onDisk.insert((fs::path(folder) / f.path().filename()).generic_string());
+            if (f.is_regular_file() && (ext == ".png" || ext == ".ttf" || ext == ".ogg"))
+                onDisk.insert(fs::relative(f.path(), kBuilt).generic_string());
         }
     ASSERT_GT(onDisk.size(), 3u);
     std::set<std::string> listed;

@@ -91,6 +91,8 @@ TEST_F(OnGrater, TheHeldFrontEndStaysOnTheGraterSurface) {
     press();
     stroke(0.3f, 0, 8);  // pushed through the grater: held on the band's far edge
     EXPECT_NEAR(frontEnd().x, 2.5f, 1e-3);
+    stroke(0, 0, 20);  // held still there: nothing is grated (but rounding)
+    EXPECT_NEAR(carrot().fill, 1, 1e-5);
     stroke(0, 0.5f, 10);  // beyond max: held at that end
     EXPECT_NEAR(frontEnd().y, 2, 1e-3);
     EXPECT_EQ(carrot().touchState(), Touch::Touching);
