@@ -9,6 +9,7 @@
 #include "game/ui/cursor_markers.h"
 #include "game/ui/pause_dialog.h"
 #include "game/ui/quit_dialogs.h"
+#include "game/ui/recipe_book.h"
 #include "game/ui/sprite_button.h"
 #include "game/ui/sprite_button_feedback.h"
 #include "game/ui/task_message_sequence.h"
@@ -29,6 +30,8 @@ void registerUiTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<PressPauseScript, SetObjectActiveIfPaused, PauseUI, PauseHands,
                             PauseHandsAnimation, QuitTheGameFromMainMenu, QuitTheGameDialog,
                             UI_EndWinRestartDialog>(registry);
+    eng::registerComponents<OpenRecipeBook, BookNavigation, SwipePress, arrowBack, RecipeBookPages>(
+        registry);
 }
 
 }  // namespace kc
