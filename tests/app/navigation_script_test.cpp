@@ -1,12 +1,13 @@
 // content/scripts/pause.json on the navigation build list, at each screen shape: the pause
-// during a drag shows its dialog, the pause button again goes on, and the step is won.
+// during a drag shows its dialog, the pause button again goes on, the recipe book opens and
+// closes, and the step is won.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "tests/app/app_run.h"
 
-TEST(NavigationScript, PausesDuringADragResumesAndWinsTheStep) {
+TEST(NavigationScript, PausesDuringADragResumesLeafsTheBookAndWinsTheStep) {
     for (auto [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         test::AppRun app;
@@ -26,13 +27,14 @@ TEST(NavigationScript, PausesDuringADragResumesAndWinsTheStep) {
             if (ev == "log" && j["level"] != "message") errors.push_back(j["text"]);
             if (ev == "bubble.button" || ev == "scene.requested")
                 story.push_back(ev + " " + j.value("text", j.value("scene", std::string())));
+            if (ev == "sound.play" && j["definition"] == "book_open") story.push_back("book");
             if (ev == "bubble.cleared" && j["kind"] == "button")
                 story.push_back("cleared " + j["text"].get<std::string>());
         }
         EXPECT_TRUE(errors.empty()) << errors.front();
-        EXPECT_EQ(story,
-                  (std::vector<std::string>{"scene.requested step_temp_step", "bubble.button Stop.",
-                                            "bubble.button Keep cooking!", "cleared Stop.",
-                                            "cleared Keep cooking!", "scene.requested end_door"}));
+        EXPECT_EQ(story, (std::vector<std::string>{
+                             "scene.requested step_temp_step", "bubble.button Stop.",
+                             "bubble.button Keep cooking!", "cleared Stop.",
+                             "cleared Keep cooking!", "book", "book", "scene.requested end_door"}));
     }
 }
