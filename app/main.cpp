@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     eng::RunOptions run;
     eng::RuntimeOptions rt;
     bool headless = false;
-    std::string audioOut, size, safeArea;
+    std::string audioOut, size, safeArea, shotDir;
     float dpi = 0;
     std::vector<std::string> contentDirs, shotTexts;
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", shotTexts,
                    "headless: write the frame at T seconds to a PNG, T:FILE (repeatable; after "
                    "the run's end: its last frame)");
+    cli.add_option("--shots", shotDir,
+                   "headless: folder for the script's \"shot\" steps, one NAME.png each");
     cli.add_option("--content", contentDirs,
                    "content folder (repeatable; default: the build's and the source's)");
     cli.add_option("--build-list", rt.buildList,
@@ -132,7 +135,15 @@ int main(int argc, char** argv) {
 
     eng::HeadlessGraphics graphics;
     std::string error;
-    if (!graphics.setUp(*runtime, shots, run.frameTime, error)) {
+    if (!shotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(shotDir, ec);
+        if (ec) return usageError("--shots: cannot make the folder " + shotDir);
+        run.onShot = [&graphics, shotDir](const std::string& name) {
+            graphics.takeNext((std::filesystem::path(shotDir) / (name + ".png")).string());
+        };
+    }
+    if (!graphics.setUp(*runtime, shots, run.frameTime, error, !shotDir.empty())) {
         std::fprintf(stderr, "kitchen-clock: %s\n", error.c_str());
         return 1;
     }

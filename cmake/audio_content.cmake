@@ -1,7 +1,7 @@
 # The sound and voice pipeline, run at build time.
 #
 #   content/sounds/<name>.sound  --soundgen render-->  <build>/content/sounds/<name>.ogg
-#   content/voice/<id>.txt       --espeak-ng, soundgen normalize-->  <build>/content/voice/<id>.ogg
+#   content/voice/<id>.txt       --festival (or espeak-ng), soundgen normalize-->  <build>/content/voice/<id>.ogg
 #   all voice texts              --soundgen voice-index-->  <build>/content/voice/voice_lines.json
 #
 # Every clip is levelled (gated RMS loudness, peak ceiling; see tools/soundgen/levels.h) and
@@ -12,11 +12,13 @@ include_guard(GLOBAL)
 option(KC_BUILD_AUDIO_CONTENT "Generate the sound effects and voice lines" ON)
 
 # Levels, dB. Voices sit above effects: children who cannot read follow the voice lines.
-set(KC_EFFECT_LOUDNESS -26 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
+set(KC_EFFECT_LOUDNESS -27 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
 set(KC_VOICE_LOUDNESS -21 CACHE STRING "Loudness of voice lines (gated RMS, dB)")
 set(KC_AUDIO_PEAK_CEILING -3 CACHE STRING "Highest sample peak of a generated clip (dBFS)")
-# The voice of the voice lines: a clear, friendly voice, a little high and unhurried.
+# The voice of the voice lines: festival's HTS voice "slt" (a natural female voice), slowed a
+# little for small listeners; espeak-ng's clear but robotic voice where festival is missing.
 set(KC_VOICE_ARGS -v en-us+f3 -p 70 -s 150)
+set(KC_VOICE_TEMPO 0.9)
 
 # Cached so that tests and the app, in other folders of the build, see them.
 set(KC_AUDIO_CONTENT_DIR ${CMAKE_BINARY_DIR}/content CACHE INTERNAL "Generated content")
@@ -37,6 +39,15 @@ if(NOT KC_BUILD_AUDIO_CONTENT OR EMSCRIPTEN)
 endif()
 
 find_program(KC_ESPEAK espeak-ng)
+find_program(KC_TEXT2WAVE text2wave)
+find_program(KC_SOX sox)
+find_path(KC_FESTIVAL_SLT cmu_us_slt_arctic_hts PATHS /usr/share/festival/voices/us NO_DEFAULT_PATH)
+if(KC_TEXT2WAVE AND KC_SOX AND KC_FESTIVAL_SLT)
+  set(KC_VOICE_ENGINE "festival, voice cmu_us_slt_arctic_hts, tempo ${KC_VOICE_TEMPO}")
+else()
+  set(KC_VOICE_ENGINE "espeak-ng ${KC_VOICE_ARGS} (festival or its voice festvox-us-slt-hts is missing)")
+endif()
+message(STATUS "Voice lines: ${KC_VOICE_ENGINE}")
 find_program(KC_OGGENC oggenc)
 if(NOT KC_ESPEAK OR NOT KC_OGGENC)
   message(FATAL_ERROR "The sound pipeline needs espeak-ng and oggenc (Debian packages espeak-ng, "
@@ -52,9 +63,14 @@ file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/sounds ${KC_AUDIO_CONTENT_DIR}/voice
 
 set(KC_AUDIO_OUTPUTS)
 
-file(GLOB KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
+# Recipes may sit in a folder per scene family: content/sounds/beasts/squish.sound becomes
+# sounds/beasts/squish.ogg.
+file(GLOB_RECURSE KC_SOUND_RECIPES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/sounds/*.sound)
 foreach(recipe ${KC_SOUND_RECIPES})
-  get_filename_component(name ${recipe} NAME_WE)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/content/sounds ${recipe})
+  string(REGEX REPLACE "\\.sound$" "" name ${rel})
+  get_filename_component(sub ${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${KC_AUDIO_WORK_DIR}/sounds/${sub} ${KC_AUDIO_CONTENT_DIR}/sounds/${sub})
   set(wav ${KC_AUDIO_WORK_DIR}/sounds/${name}.wav)
   set(ogg ${KC_AUDIO_CONTENT_DIR}/sounds/${name}.ogg)
   add_custom_command(
@@ -73,16 +89,53 @@ foreach(text ${KC_VOICE_TEXTS})
   set(raw ${KC_AUDIO_WORK_DIR}/voice/${id}.raw.wav)
   set(wav ${KC_AUDIO_WORK_DIR}/voice/${id}.wav)
   set(ogg ${KC_AUDIO_CONTENT_DIR}/voice/${id}.ogg)
+  if(KC_VOICE_ENGINE MATCHES "^festival")
+    set(speak COMMAND ${KC_TEXT2WAVE} -eval "(voice_cmu_us_slt_arctic_hts)" ${text} -o ${raw}.fast.wav
+        COMMAND ${KC_SOX} ${raw}.fast.wav ${raw} tempo -s ${KC_VOICE_TEMPO})
+  else()
+    set(speak COMMAND ${KC_ESPEAK} ${KC_VOICE_ARGS} -w ${raw} -f ${text})
+  endif()
   add_custom_command(
     OUTPUT ${ogg}
-    COMMAND ${KC_ESPEAK} ${KC_VOICE_ARGS} -w ${raw} -f ${text}
+    ${speak}
     COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
     COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
-    DEPENDS ${text} soundgen
-    COMMENT "Voice line ${id}"
+    DEPENDS ${text} soundgen ${CMAKE_CURRENT_LIST_FILE}
+    COMMENT "Voice line ${id} (${KC_VOICE_ENGINE})"
     VERBATIM)
   list(APPEND KC_AUDIO_OUTPUTS ${ogg})
 endforeach()
+
+# Music: each scene family's loop, written as a tune in ABC and played by a General MIDI
+# synthesiser at build time (tools/music/render_loop.sh), levelled below the effects so voice
+# lines stay on top.
+set(KC_MUSIC_LOUDNESS -31 CACHE STRING "Loudness of the music loops (gated RMS, dB)")
+find_program(KC_ABC2MIDI abc2midi)
+find_program(KC_FLUIDSYNTH fluidsynth)
+find_file(KC_SOUNDFONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 NO_DEFAULT_PATH)
+file(GLOB KC_MUSIC_TUNES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/music/*.abc)
+if(KC_ABC2MIDI AND KC_FLUIDSYNTH AND KC_SOX AND KC_SOUNDFONT)
+  file(MAKE_DIRECTORY ${KC_AUDIO_CONTENT_DIR}/music ${KC_AUDIO_WORK_DIR}/music)
+  foreach(tune ${KC_MUSIC_TUNES})
+    get_filename_component(name ${tune} NAME_WE)
+    set(loop ${KC_AUDIO_WORK_DIR}/music/${name}.loop.wav)
+    set(wav ${KC_AUDIO_WORK_DIR}/music/${name}.wav)
+    set(ogg ${KC_AUDIO_CONTENT_DIR}/music/${name}.ogg)
+    add_custom_command(
+      OUTPUT ${ogg}
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/music/render_loop.sh ${tune} ${KC_SOUNDFONT} ${loop}
+              ${KC_AUDIO_WORK_DIR}/music
+      COMMAND soundgen normalize ${loop} ${wav} --loudness ${KC_MUSIC_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
+      COMMAND ${KC_OGGENC} -Q -q 1 -o ${ogg} ${wav}
+      DEPENDS ${tune} soundgen ${PROJECT_SOURCE_DIR}/tools/music/render_loop.sh
+      COMMENT "Music loop ${name}"
+      VERBATIM)
+    list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+  endforeach()
+else()
+  message(WARNING "No music loops: abcmidi, fluidsynth, sox or the timgm6mb-soundfont is missing; "
+                  "the game plays without music")
+endif()
 
 set(KC_VOICE_INDEX ${KC_AUDIO_CONTENT_DIR}/voice/voice_lines.json)
 add_custom_command(

@@ -14,7 +14,7 @@ get_property(KC_MANIFEST_INPUTS GLOBAL PROPERTY KC_BINARY_CONTENT)
 set(KC_CONTENT_MANIFEST ${KC_CONTENT_BUILD_DIR}/manifest.json)
 add_custom_command(
   OUTPUT ${KC_CONTENT_MANIFEST}
-  COMMAND kc_manifest --root ${KC_CONTENT_BUILD_DIR} atlases fonts sounds voice
+  COMMAND kc_manifest --root ${KC_CONTENT_BUILD_DIR} atlases fonts sounds voice music
   DEPENDS kc_manifest ${KC_MANIFEST_INPUTS}
   COMMENT "Content manifest"
   VERBATIM)

@@ -8,6 +8,9 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerCharacterTypes(registry);
     registerCameraTypes(registry);
     registerKitchenTypes(registry);
+    registerMusicTypes(registry);
+    registerSoundTypes(registry);
+    registerEndingTypes(registry);
 }
 
 }  // namespace kc

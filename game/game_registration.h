@@ -13,5 +13,10 @@ void registerUiTypes(eng::TypeRegistry& registry);
 void registerCharacterTypes(eng::TypeRegistry& registry);
 void registerCameraTypes(eng::TypeRegistry& registry);
 void registerKitchenTypes(eng::TypeRegistry& registry);
+void registerMusicTypes(eng::TypeRegistry& registry);
+void registerSoundTypes(eng::TypeRegistry& registry);
+void registerEndingTypes(eng::TypeRegistry& registry);
+/// The kitchen clock's display components (game/ui/clock), added by registerUiTypes.
+void registerClockTypes(eng::TypeRegistry& registry);
 
 }  // namespace kc

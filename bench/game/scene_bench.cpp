@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/app_types.h"
 #include "engine/headless/script.h"
 #include "engine/sdl/desktop.h"
 #include "game/game_module.h"
@@ -38,7 +39,7 @@ SceneBench::SceneBench(std::vector<std::string> scenes, int width, int height, b
     o.persistPreferences = false;
     o.width = width;
     o.height = height;
-    o.game = std::make_unique<kc::GameModule>();
+    o.game = std::make_unique<app::AppModule>();
     rt_ = std::make_unique<eng::Runtime>(std::move(o));
     if (draw) {
         graphics_ = std::make_unique<Graphics>();

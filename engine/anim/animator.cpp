@@ -118,24 +118,26 @@ const char* kindName(AnimatorParameterType t) {
 
 int Animator::param(std::string_view name, const char* operation, AnimatorParameterType a,
                     AnimatorParameterType b) const {
-    std::string where =
-        std::string("Animator.") + operation + " on '" + gameObject().path() + "': ";
+    // Built only for a warning: parameters are set every frame.
+    auto where = [&] {
+        return std::string("Animator.") + operation + " on '" + gameObject().path() + "': ";
+    };
     if (!controller_) {
-        warnOnce("no controller", where + "it has no controller");
+        warnOnce("no controller", where() + "it has no controller");
         return -1;
     }
     int i = controller_->parameterIndex(name);
     if (i < 0 || i >= int(values_.size())) {
         warnOnce(std::string(operation) + " " + std::string(name),
-                 where + "controller '" + controller_->name + "' has no parameter '" +
+                 where() + "controller '" + controller_->name + "' has no parameter '" +
                      std::string(name) + "'");
         return -1;
     }
     AnimatorParameterType t = controller_->parameters[i].type;
     if (t != a && t != b) {
         warnOnce(std::string(operation) + " " + std::string(name),
-                 where + "parameter '" + std::string(name) + "' is a " + kindName(t) + ", not a " +
-                     kindName(a));
+                 where() + "parameter '" + std::string(name) + "' is a " + kindName(t) +
+                     ", not a " + kindName(a));
         return -1;
     }
     return i;

@@ -70,6 +70,7 @@ int HeadlessRunner::start() {
     if (!o_.scriptPath.empty()) {
         try {
             script_.emplace(loadScript(o_.scriptPath));
+            script_->onShot = o_.onShot;
         } catch (const ScriptError& err) {
             error_ = err.what();
             return RunScriptError;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct RunOptions {
     double frameTime = 1.0 / 60;
     /// Run length without a script (with one, the script decides); < 0 picks the default.
     double seconds = -1;
+    /// Called with each "shot" step's name (see ScriptPlayer::onShot).
+    std::function<void(const std::string&)> onShot;
 };
 
 /// Exit codes of a run.

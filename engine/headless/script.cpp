@@ -128,14 +128,21 @@ void parseScreen(const std::string& file, ScriptStep& s, const Json& v) {
 
 const std::map<std::string, ScriptStep::Kind>& actions() {
     using K = ScriptStep::Kind;
-    static const std::map<std::string, K> a = {
-        {"wait", K::Wait},           {"waitFrames", K::WaitFrames},
-        {"waitScene", K::WaitScene}, {"waitActive", K::WaitActive},
-        {"press", K::Press},         {"move", K::Move},
-        {"release", K::Release},     {"tap", K::Tap},
-        {"drag", K::Drag},           {"key", K::Key},
-        {"keyDown", K::KeyDown},     {"keyUp", K::KeyUp},
-        {"note", K::Note},           {"screen", K::Screen}};
+    static const std::map<std::string, K> a = {{"wait", K::Wait},
+                                               {"waitFrames", K::WaitFrames},
+                                               {"waitScene", K::WaitScene},
+                                               {"waitActive", K::WaitActive},
+                                               {"press", K::Press},
+                                               {"move", K::Move},
+                                               {"release", K::Release},
+                                               {"tap", K::Tap},
+                                               {"drag", K::Drag},
+                                               {"key", K::Key},
+                                               {"keyDown", K::KeyDown},
+                                               {"keyUp", K::KeyUp},
+                                               {"note", K::Note},
+                                               {"screen", K::Screen},
+                                               {"shot", K::Shot}};
     return a;
 }
 
@@ -219,6 +226,18 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
                 break;
             case K::Screen:
                 parseScreen(file, s, v);
+                break;
+            case K::Shot:
+                // The name becomes a file name: letters, digits, "_" and "-" only, so a
+                // script cannot write outside the folder it was given.
+                if (!v.is_string() || v.get<std::string>().empty() ||
+                    v.get<std::string>().size() > 64 ||
+                    v.get<std::string>().find_first_not_of(
+                        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                        std::string::npos)
+                    fail(file, s,
+                         "\"shot\" takes a name of letters, digits, \"_\" and \"-\" (up to 64)");
+                s.text = v.get<std::string>();
                 break;
             case K::Drag: {
                 if (!v.is_object() || !v.contains("path") || !v["path"].is_array() ||
@@ -418,6 +437,11 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(Engine& e, float dt) {
             case K::Screen:
                 if (s.dpi) e.screen.dpi = *s.dpi;
                 if (s.safeArea) e.screen.safeArea = *s.safeArea;
+                next();
+                continue;
+            case K::Shot:
+                e.trace("script.shot", {{"name", s.text}});
+                if (onShot) onShot(s.text);
                 next();
                 continue;
         }

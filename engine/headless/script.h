@@ -13,12 +13,14 @@
 //       { "note": "the dial is wound" }                     written to the trace
 //       { "screen": { "dpi": 400, "safeArea": [80, 0, 1200, 720] } }   the screen's density
 //       and safe area (pixels) from the next frame on
+//       { "shot": "door_open" }                             keep the next frame (--shots)
 //   ] }
 //
 // "pointer" is a finger id or "mouse" (the default). Waits on objects and scenes time out
 // after "timeout" seconds (default 10).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -54,7 +56,8 @@ struct ScriptStep {
         KeyDown,
         KeyUp,
         Note,
-        Screen
+        Screen,
+        Shot
     };
     Kind kind = Kind::Wait;
     int line = 0;        // line of the step in the file
@@ -87,6 +90,9 @@ public:
     /// Feeds input for the coming frame of `dt` seconds; call before Engine::frame.
     Status beforeFrame(Engine& e, float dt);
     const std::string& failure() const { return failure_; }
+    /// Receives each "shot" step's name as the step runs: the frame that follows is the one
+    /// to keep. Without it a shot is only noted in the trace.
+    std::function<void(const std::string&)> onShot;
     size_t currentStep() const { return current_; }
 
 private:

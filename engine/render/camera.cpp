@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "engine/core/small_sort.h"
 
 #include <algorithm>
 
@@ -33,8 +34,8 @@ std::vector<Camera*> Camera::allCameras() {
     if (!Engine::exists()) return out;
     for (Component* c : engine().enabledComponents(componentTypeInfo<Camera>()))
         out.push_back(static_cast<Camera*>(c));
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stableSortSmall(out.begin(), out.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

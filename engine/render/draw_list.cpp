@@ -64,7 +64,8 @@ void DrawList::finish(bool regroup) {
         // Each item's depth: one above the deepest earlier item of another state that it
         // overlaps (level with an overlapped item of its own state, which then shares its
         // batch). Sorting by depth, then state, keeps every overlap in order.
-        std::vector<Rect> bounds(items_.size());
+        std::vector<Rect>& bounds = bounds_;
+        bounds.resize(items_.size());
         for (size_t i = 0; i < items_.size(); ++i) {
             const Item& it = items_[i];
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;

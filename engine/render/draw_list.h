@@ -111,6 +111,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<Vertex> sortedVertices_;
     std::vector<uint16_t> sortedIndices_;
+    std::vector<Rect> bounds_;  // scratch of finish(), kept to reuse its memory
 };
 
 }  // namespace eng

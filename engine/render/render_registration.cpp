@@ -43,6 +43,15 @@ void registerRenderAnimatables() {
     registerAnimatableFloat<ui::Image>(
         "Image.fillAmount", [](const ui::Image& i) { return i.fillAmount; },
         [](ui::Image& i, float v) { i.fillAmount = v; });
+    // Interface elements slide in canvas units, whatever the screen's size.
+    registerAnimatableFloat<ui::RectTransform>(
+        "RectTransform.anchoredPosition.x",
+        [](const ui::RectTransform& r) { return r.anchoredPosition.x; },
+        [](ui::RectTransform& r, float v) { r.anchoredPosition.x = v; });
+    registerAnimatableFloat<ui::RectTransform>(
+        "RectTransform.anchoredPosition.y",
+        [](const ui::RectTransform& r) { return r.anchoredPosition.y; },
+        [](ui::RectTransform& r, float v) { r.anchoredPosition.y = v; });
 }
 
 }  // namespace

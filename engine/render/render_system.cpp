@@ -1,4 +1,5 @@
 #include "engine/render/render_system.h"
+#include "engine/core/small_sort.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -256,8 +257,8 @@ void RenderSystem::gatherScenes(Gathered& g) {
     const SceneManager& sm = engine().scenes;
     for (int i = 0; i < sm.sceneCount(); ++i)
         for (auto& root : sm.sceneAt(i)->rootObjects()) gather(*root, g);
-    std::stable_sort(g.cameras.begin(), g.cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stableSortSmall(g.cameras.begin(), g.cameras.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 void RenderSystem::buildCamera(const Camera& camera, DrawList& out) {
@@ -367,7 +368,8 @@ void RenderSystem::render() {
         warnedNoCamera_ = true;
     }
     if (cameraLists_.size() < cams.size()) cameraLists_.resize(cams.size());
-    std::vector<RenderPass> passes;
+    std::vector<RenderPass>& passes = passes_;
+    passes.clear();
     uint64_t digest = 1469598103934665603ull;
     auto mix = [&digest](const void* p, size_t n) {
         const unsigned char* b = static_cast<const unsigned char*>(p);
@@ -405,7 +407,8 @@ void RenderSystem::render() {
         ++skipped_;
         return;
     }
-    std::vector<const DrawList*> lists{&uiList_};
+    std::vector<const DrawList*>& lists = drawnLists_;
+    lists.assign(1, &uiList_);
     for (size_t i = 0; i < passes.size(); ++i) lists.push_back(&cameraLists_[i]);
     decodeNewPages(lists);
     glyphTexture();  // upload new glyphs before they are drawn

@@ -129,6 +129,8 @@ private:
 
     Gathered gathered_;
     std::vector<DrawList> cameraLists_;
+    std::vector<RenderPass> passes_;  // kept from frame to frame, like the lists
+    std::vector<const DrawList*> drawnLists_;
     DrawList uiList_;
     uint64_t lastDigest_ = 0;
     bool forceRedraw_ = true;

@@ -59,6 +59,12 @@ void ScreenshotTaker::take(const ScreenshotRequest& r, Engine& e) {
     }
 }
 
+void ScreenshotTaker::takeNext(const std::string& file, const Engine& e) {
+    // Due at once: the next frame's afterFrame takes it, and that frame is drawn.
+    requests_.insert(requests_.begin() + long(next_), {e.time.unscaledTime, file});
+    rs_.requestRedraw();
+}
+
 void ScreenshotTaker::afterFrame(Engine& e) {
     // A little slack so a time that equals a frame boundary is taken at that frame.
     const double now = e.time.unscaledTime + frameTime_ * 1e-4;

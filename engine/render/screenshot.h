@@ -33,6 +33,9 @@ public:
     /// After the run: shots asked for after its end are taken of the last frame.
     void finish(Engine& e);
 
+    /// Keeps the frame that comes next in `file` (the script's shots).
+    void takeNext(const std::string& file, const Engine& e);
+
     bool done() const { return next_ >= requests_.size(); }
     /// The latest requested time (the run must last at least this long).
     double latestTime() const;

@@ -137,22 +137,23 @@ void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas) {
     }
 }
 
-std::vector<Canvas*> rootCanvases() {
-    std::vector<Canvas*> out;
-    if (!Engine::exists()) return out;
+void rootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    if (!Engine::exists()) return;
     for (Component* comp : engine().enabledComponents(componentTypeInfo<Canvas>())) {
         auto* c = static_cast<Canvas*>(comp);
         // A nested canvas is laid out and drawn by the one above it.
         if (c->gameObject().parent() && Canvas::of(*c->gameObject().parent())) continue;
         out.push_back(c);
     }
-    return out;
 }
 
 void layoutCanvases() {
     if (!Engine::exists()) return;
     const Screen& screen = engine().screen;
-    for (Canvas* c : rootCanvases()) {
+    static std::vector<Canvas*> roots;
+    rootCanvases(roots);
+    for (Canvas* c : roots) {
         float s = std::max(0.01f, std::isfinite(c->scaleFactor) ? c->scaleFactor : 1.0f);
         Transform& t = c->transform();
         if (t.position() != Vec3{0, 0, 0}) t.setPosition({0, 0, 0});
@@ -169,7 +170,9 @@ void layoutCanvases() {
 
 void buildCanvases(DrawList& out, RenderSystem& rs) {
     if (!Engine::exists()) return;
-    for (Canvas* c : rootCanvases()) {
+    static std::vector<Canvas*> roots;
+    rootCanvases(roots);
+    for (Canvas* c : roots) {
         for (auto& ref : c->graphics()) {
             Graphic* g = ref.get();
             if (g && g->isActiveAndEnabled()) g->build(out, rs, c->sortingOrder);

@@ -111,7 +111,8 @@ public:
 /// The enabled canvases on active objects that are not inside another canvas, in the order
 /// they were enabled. Found from the engine's list of enabled components, not a scene walk:
 /// layout, drawing and every pointer's cast ask for them each frame.
-std::vector<Canvas*> rootCanvases();
+/// The canvases not nested in another, in `out` (cleared first; kept to reuse its memory).
+void rootCanvases(std::vector<Canvas*>& out);
 void layoutCanvases();
 /// Lays out one object's children inside `parentRect` (its own space).
 void layoutNode(GameObject& obj, const Rect& parentRect, Canvas& canvas);

@@ -1,4 +1,5 @@
 #include "engine/render/ui_events.h"
+#include "engine/core/small_sort.h"
 
 #include <algorithm>
 
@@ -79,8 +80,9 @@ EventSystem* EventSystem::current() {
 void EventSystem::raycastAll(Vec2 screen, std::vector<RaycastHit>& out) const {
     out.clear();
     if (!Engine::exists()) return;
-    std::vector<Canvas*> canvases = rootCanvases();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    static std::vector<Canvas*> canvases;
+    rootCanvases(canvases);
+    stableSortSmall(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder > b->sortingOrder;
     });
     for (Canvas* c : canvases) {

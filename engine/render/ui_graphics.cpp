@@ -143,7 +143,9 @@ void Text::build(DrawList& out, RenderSystem& rs, int canvasOrder) {
     const float k = fontSize / float(pixelSize);  // canvas units per glyph pixel
     GlyphAtlas& atlas = rs.glyphs();
     // Draw the glyphs first: a page that grows or starts again moves them, so quads come after.
-    std::vector<GlyphImage> images(lay.glyphs.size());
+    // Scratch kept between calls: text is built every frame.
+    static std::vector<GlyphImage> images;
+    images.assign(lay.glyphs.size(), GlyphImage{});
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t moved = atlas.layoutChanges();
         for (size_t i = 0; i < lay.glyphs.size(); ++i)

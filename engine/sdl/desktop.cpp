@@ -129,8 +129,8 @@ HeadlessGraphics::~HeadlessGraphics() {
 }
 
 bool HeadlessGraphics::setUp(Runtime& rt, std::vector<ScreenshotRequest> shots, double frameTime,
-                             std::string& error) {
-    if (shots.empty()) return true;
+                             std::string& error, bool onDemand) {
+    if (shots.empty() && !onDemand) return true;
     RenderSystem* render = rt.render();
     if (!render) {
         error = "screenshots need the art (the runtime has none)";
@@ -153,6 +153,10 @@ bool HeadlessGraphics::setUp(Runtime& rt, std::vector<ScreenshotRequest> shots, 
     taker_->beforeRun();
     rt.addAfterFrame([this](Engine& e) { taker_->afterFrame(e); });
     return true;
+}
+
+void HeadlessGraphics::takeNext(const std::string& file) {
+    if (taker_ && rt_) taker_->takeNext(file, rt_->engine());
 }
 
 void HeadlessGraphics::finish(Engine& e) {

@@ -40,8 +40,11 @@ public:
     ~HeadlessGraphics();
     /// Call before the runtime starts. False with one line in `error` when the offscreen
     /// context cannot be had.
+    /// `onDemand`: a context even without timed requests, for takeNext.
     bool setUp(Runtime& rt, std::vector<ScreenshotRequest> shots, double frameTime,
-               std::string& error);
+               std::string& error, bool onDemand = false);
+    /// Keeps the next frame in `file`; ignored unless set up with a context.
+    void takeNext(const std::string& file);
     /// After the run: shots asked for after its end are taken of the last frame.
     void finish(Engine& e);
     /// The run must last at least this long for every shot to fall in it, seconds.

@@ -84,7 +84,8 @@ void EnableCameraIfAspectWasClamped::apply() {
     if (!a || !cam) return;
     const eng::Screen& s = eng::engine().screen;
     cam->setEnabled(!aspectViewport(a->aspectRatio, s.width, s.height).full);
-    if (eng::Camera::allCameras().empty()) cam->setEnabled(true);
+    if (eng::engine().enabledComponents(eng::componentTypeInfo<eng::Camera>()).empty())
+        cam->setEnabled(true);
 }
 
 }  // namespace kc

@@ -3,6 +3,7 @@
 #include "game/flow/next_step_with_delay.h"
 #include "game/flow/persistent_data.h"
 #include "game/flow/progress_behaviours.h"
+#include "game/flow/scene_fade.h"
 #include "game/flow/scene_navigation.h"
 #include "game/flow/step_state.h"
 #include "game/game_registration.h"
@@ -17,7 +18,7 @@ void registerFlowTypes(eng::TypeRegistry& registry) {
                             EnableObjectIfGameFinished, ResetGameState>(registry);
     eng::registerComponents<CheckIfAllFinished, CheckIfAnyStarted, ActivateIfNotStarted,
                             DelayActivation, DeactivateAtLoad, ObjectScenarioManager,
-                            ObjectSequenceManager, NextStepWithDelay>(registry);
+                            ObjectSequenceManager, NextStepWithDelay, SceneFadeIn>(registry);
     eng::registerComponents<LoadSceneOnClick, UILoadSceneButton, UIBackToPreviousSceneButton,
                             LoadSceneWithDelay, IntroSkipState, UISkipIntroButton,
                             ClickToEnableSkipButton, SwitchToObjectIfFinished>(registry);

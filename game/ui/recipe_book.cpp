@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/ui_graphics.h"
 #include "game/flow/game_state.h"
 
@@ -131,9 +132,11 @@ void RecipeBookPages::awake() {
         eng::GameObject* picture = page->find("Picture");
         auto* image = picture ? picture->getComponent<eng::ui::Image>() : nullptr;
         if (!image) continue;
-        image->sprite = eng::SpriteName{step->bookSprite};
         // The book's art comes step by step: a page without its picture stays blank.
-        if (step->bookSprite.empty() || !image->resolved()) {
+        eng::RenderSystem* rs = eng::engine().system<eng::RenderSystem>();
+        if (!step->bookSprite.empty() && rs && rs->sprites().find(step->bookSprite)) {
+            image->sprite = eng::SpriteName{step->bookSprite};
+        } else {
             eng::logMessage(describeSelf() + ": no picture \"" + step->bookSprite + "\" for step " +
                             step->name + "; its page stays blank");
             picture->setActive(false);

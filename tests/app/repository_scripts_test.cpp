@@ -57,7 +57,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
-    int ticks = 0, chimes = 0, rings = 0, fire = 0;
+    int ticks = 0, chimes = 0, rings = 0;
     bool started = false, doorRequested = false;
     std::vector<std::string> scenes;
     std::ifstream in(app.options.tracePath);
@@ -71,15 +71,17 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
         ticks += j["definition"] == "dial_rewind";
         chimes += j["definition"] == "dial_complete";
         rings += j["definition"] == "doorbell_ring";
-        fire += j["definition"] == "dragon_fire";
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"main", "start_rewind_chrono", "step_temp_step",
-                                                "end_door"}));
+    // The recipe's first step, whichever it is, then the door.
+    ASSERT_EQ(scenes.size(), 4u);
+    EXPECT_EQ(scenes[0], "main");
+    EXPECT_EQ(scenes[1], "start_rewind_chrono");
+    EXPECT_TRUE(scenes[2].starts_with("step_")) << scenes[2];
+    EXPECT_EQ(scenes[3], "end_door");
     EXPECT_GE(ticks, 11);  // one tick per lit segment
     EXPECT_EQ(chimes, 1);
     EXPECT_TRUE(started);
     EXPECT_TRUE(doorRequested);
-    EXPECT_GE(fire, 1);
     EXPECT_GE(rings, 1);
     EXPECT_LT(rings, 16);  // the tap ended the step, not the sixteenth ring
 }
@@ -90,14 +92,14 @@ TEST(RepositoryScripts, TheSliceWonInTheEditorModeClapsAndGoesToItsSuccessScene)
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice_win.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
-    double wonAt = -1, doorAt = -1;
+    double wonAt = -1, nextAt = -1;
     std::ifstream in(app.options.tracePath);
     for (std::string l; std::getline(in, l);) {
         auto j = eng::Json::parse(l);
         if (j["event"] == "log" && j["text"] == "EditorWinKey: the step is won") wonAt = j["time"];
-        if (j["event"] == "scene.requested" && j["scene"] == "end_door") doorAt = j["time"];
+        if (j["event"] == "scene.requested" && wonAt >= 0 && nextAt < 0) nextAt = j["time"];
     }
     ASSERT_GE(wonAt, 0);
-    ASSERT_GE(doorAt, 0);
-    EXPECT_NEAR(doorAt - wonAt, 2.0, 0.1);  // after the hands' two-second timeline
+    ASSERT_GE(nextAt, 0);
+    EXPECT_NEAR(nextAt - wonAt, 2.0, 0.1);  // after the hands' two-second timeline
 }

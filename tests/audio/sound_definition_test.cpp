@@ -315,12 +315,11 @@ TEST_F(SoundDefinitionTest, BadDefinitionDataNamesFileFieldAndExpectation) {
 TEST_F(SoundDefinitionTest, TheGamesSampleDefinitionsLoadWithTheirClips) {
     if (!KC_HAVE_AUDIO_CONTENT) GTEST_SKIP() << "built without the generated sounds";
     size_t files = 0;
-    const auto root = std::filesystem::path(KC_SOURCE_CONTENT_DIR) / "sounds/definitions";
-    // Each task keeps its definitions in a folder of its own.
-    for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
+    const std::filesystem::path content(KC_SOURCE_CONTENT_DIR);
+    for (const auto& f :
+         std::filesystem::recursive_directory_iterator(content / "sounds/definitions")) {
         if (!f.is_regular_file()) continue;
-        const std::string path =
-            "sounds/definitions/" + std::filesystem::relative(f.path(), root).generic_string();
+        const std::string path = std::filesystem::relative(f.path(), content).generic_string();
         SCOPED_TRACE(path);
         auto d = engine.assets.load<SoundDefinition>(path);
         ASSERT_FALSE(d->clips.empty());

@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
         for (const std::string& folder : folders) {
             std::error_code ec;
             if (!fs::is_directory(fs::path(root) / folder, ec)) continue;
-            for (const auto& f : fs::directory_iterator(fs::path(root) / folder)) {
+            // Scene families keep their sounds in subfolders (sounds/beasts/squish.ogg).
+            for (const auto& f : fs::recursive_directory_iterator(fs::path(root) / folder)) {
                 if (!f.is_regular_file() || !isBinaryContent(f.path())) continue;
-                const std::string rel = (fs::path(folder) / f.path().filename()).generic_string();
+                const std::string rel = fs::relative(f.path(), fs::path(root)).generic_string();
                 const std::string bytes = eng::readFileBytes(f.path(), f.path().string());
                 files[rel] = {bytes.size(), eng::contentHash(bytes)};
             }

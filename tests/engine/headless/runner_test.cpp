@@ -120,6 +120,9 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
         {"{ \"steps\": [ { \"screen\": { \"safeArea\": [0, 0, 10] } } ] }",
          "\"safeArea\" takes [x, y, width, height]"},
         {"{ \"steps\": [ { \"screen\": { \"size\": [1, 2] } } ] }", "unknown key \"size\""},
+        // A shot's name becomes a file name: no way out of the shots folder.
+        {"{ \"steps\": [ { \"shot\": \"../title\" } ] }", "\"shot\" takes a name of letters"},
+        {"{ \"steps\": [ { \"shot\": \"\" } ] }", "\"shot\" takes a name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -193,6 +196,18 @@ TEST(Runner, AScreenStepSetsTheDensityAndSafeAreaFromTheNextFrame) {
     runner.step();
     EXPECT_FLOAT_EQ(e.screen.dpi, 400);
     EXPECT_EQ(e.screen.safeArea, (eng::Rect{80, 0, 1200, 720}));
+}
+
+TEST(Runner, AShotStepHandsItsNameOnBeforeTheFrameItKeeps) {
+    RunFixture f;
+    f.script(R"({ "steps": [ { "waitFrames": 2 }, { "shot": "two" }, { "waitFrames": 1 } ] })");
+    std::vector<std::pair<std::string, int>> shots;
+    auto rt = f.runtime();
+    eng::Engine& e = rt->engine();
+    f.o.onShot = [&](const std::string& name) { shots.push_back({name, int(e.time.frameCount)}); };
+    eng::HeadlessRunner runner(*rt, f.o);
+    ASSERT_EQ(runner.run(), eng::RunOk);
+    EXPECT_EQ(shots, (std::vector<std::pair<std::string, int>>{{"two", 2}}));
 }
 
 TEST(Runner, InspectListsObjectsComponentsFieldsAndStateApart) {

@@ -89,12 +89,14 @@ TEST(ContentCheck, TheBuildsManifestListsEveryPageFontAndClipAsTheyAre) {
     auto manifest = eng::ContentManifest::loadFor(kBuilt);
     ASSERT_TRUE(manifest) << "no manifest in " << kBuilt;
     std::set<std::string> onDisk;
-    for (const char* folder : {"atlases", "fonts", "sounds", "voice"})
-        for (const auto& f : fs::directory_iterator(kBuilt / folder)) {
+    for (const char* folder : {"atlases", "fonts", "sounds", "voice", "music"}) {
+        if (!fs::is_directory(kBuilt / folder)) continue;  // no music without its synthesiser
+        for (const auto& f : fs::recursive_directory_iterator(kBuilt / folder)) {
             const std::string ext = f.path().extension().string();
             if (ext == ".png" || ext == ".ttf" || ext == ".ogg")
-                onDisk.insert((fs::path(folder) / f.path().filename()).generic_string());
+                onDisk.insert(fs::relative(f.path(), kBuilt).generic_string());
         }
+    }
     ASSERT_GT(onDisk.size(), 3u);
     std::set<std::string> listed;
     for (const auto& [path, entry] : manifest->files()) listed.insert(path);

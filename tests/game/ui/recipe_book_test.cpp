@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/game_state.h"
 #include "tests/game/ui/nav_world.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST(RecipeBook, PagesStopAtBothEndsWithoutASoundAndStartAtTheFirst) {
     EXPECT_EQ(shown(), "100") << "opened again on the first page";
 }
 
-// The tap on the book shows its panel half a second later, on the page of the recipe's one
-// step; the back arrow closes it, and only then does the book count as read.
+// The tap on the book shows its panel half a second later, with a page for each step of the
+// recipe; the back arrow closes it, and only then does the book count as read.
 TEST(RecipeBook, OpensAfterHalfASecondAndCountsAsReadOnceClosed) {
     NavWorld world{"book.json"};
     auto& book = *world.object("Recipe Book")->getComponent<kc::OpenRecipeBook>();
@@ -62,9 +63,10 @@ TEST(RecipeBook, OpensAfterHalfASecondAndCountsAsReadOnceClosed) {
     ASSERT_TRUE(book.container->activeSelf());
     EXPECT_FALSE(book.wasOpened);
     auto* pages = world.object("Pages");
-    ASSERT_EQ(pages->getComponent<kc::BookNavigation>()->pages.size(), 1u) << "one recipe step";
-    EXPECT_FALSE(pages->children()[0]->find("Picture")->activeSelf())
-        << "a step without its picture";
+    const auto& steps = kc::GameState::instance->recipe->steps;
+    ASSERT_EQ(pages->getComponent<kc::BookNavigation>()->pages.size(), steps.size());
+    EXPECT_FALSE(pages->children().back()->find("Picture")->activeSelf())
+        << "the stand-in step has no picture";
 
     world.tap(0, NavWorld::px(4, -2));  // under the veil: the book's button does not answer
     world.run(0.6);

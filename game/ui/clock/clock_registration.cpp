@@ -1,0 +1,11 @@
+#include "game/game_registration.h"
+#include "game/ui/clock/kitchen_clock.h"
+
+namespace kc {
+
+void registerClockTypes(eng::TypeRegistry& registry) {
+    eng::registerComponents<ClockFill, ClockCursor, ClockHurryUp, SmallClockHurryUp,
+                            SetClockEndReachedAnimation, ClockEnterWhenGameRunning>(registry);
+}
+
+}  // namespace kc
