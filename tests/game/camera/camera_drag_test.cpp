@@ -6,8 +6,11 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/colliders2d.h"
 #include "engine/render/camera.h"
+#include "game/camera/camera_moves.h"
+#include "game/flow/game_scene_manager.h"
 #include "game/flow/game_state.h"
 #include "input/input_handle.h"
 #include "tests/game/ui/nav_world.h"
@@ -162,6 +165,45 @@ TEST_F(CameraDragTest, TheSideArrowPushesWhilePressedAndStopsOnUpOrOut) {
     world.run(1);
     EXPECT_TRUE(drag().isTouchingRight);
     EXPECT_FALSE(arrow.canMove());
+}
+
+}  // namespace
+
+namespace {
+
+using test::NavWorld;
+
+// The kitchen's intro: after the title the camera glides in with dragging off, the cursor
+// hidden and touches swallowed; then the player has the camera and its arrows. Skipped (at
+// start-up), all that is there at once.
+TEST(KitchenCameraIntro, HandsTheCameraOverAfterItsAnimationOrAtOnceWhenSkipped) {
+    for (bool fromTitle : {false, true}) {
+        SCOPED_TRACE(fromTitle ? "after the title" : "start-up");
+        NavWorld world{fromTitle ? "title.json" : "kitchen_intro.json"};
+        if (fromTitle) {
+            kc::GameSceneManager::instance->LoadScene("kitchen_intro");
+            world.frames(3);
+        }
+        auto& intro = *world.object("Camera Intro")->getComponent<kc::CameraIntroMovement>();
+        auto* drag = world.object("Drag Area")->getComponent<kc::CameraDrag>();
+        auto* anim = eng::Camera::main()->gameObject().getComponent<eng::Animator>();
+        EXPECT_EQ(intro.interactionEnabled, !fromTitle);
+        EXPECT_EQ(drag->enabled(), !fromTitle);
+        EXPECT_EQ(world.object("Intro Blocker")->activeSelf(), fromTitle);
+        EXPECT_EQ(world.object("Arrows")->activeSelf(), !fromTitle);
+        EXPECT_EQ(world.engine.input.cursorVisible(), !fromTitle);
+        if (fromTitle) {
+            EXPECT_TRUE(anim->enabled());
+            EXPECT_LT(eng::Camera::main()->transform().position().x, -1) << "gliding in";
+            world.run(2.7);
+        }
+        EXPECT_TRUE(intro.interactionEnabled);
+        EXPECT_TRUE(drag->enabled());
+        EXPECT_FALSE(anim->enabled());
+        EXPECT_FALSE(world.object("Intro Blocker")->activeSelf());
+        EXPECT_TRUE(world.object("Arrows")->activeSelf());
+        EXPECT_NEAR(drag->cameraPosition.x, 0, 1e-3) << "taken where the glide ended";
+    }
 }
 
 }  // namespace
