@@ -11,10 +11,10 @@ namespace kc {
 void SceneFadeIn::update() {
     eng::Engine& e = eng::engine();
     const eng::Scene* active = e.scenes.activeScene();
-    const std::string name = active ? active->name() : std::string();
-    // The main scene is active only between two content scenes: no veil for it.
-    if (name != shownScene && active && e.scenes.buildIndexOf(name) > 0) {
-        shownScene = name;
+    // The main scene is active only between two content scenes: no veil for it. Compared in
+    // place: a scene's name is often too long to copy without the heap.
+    if (active && active->name() != shownScene && e.scenes.buildIndexOf(active->name()) > 0) {
+        shownScene = active->name();
         alpha = 1;
     }
     if (alpha > 0)
