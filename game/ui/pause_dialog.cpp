@@ -114,13 +114,7 @@ void PauseHandsAnimation::start() {
 }
 
 void PauseHandsAnimation::update() {
-    // Only this component drives the flag, and the animator's setter is not free: it is
-    // given the value again only when it changes (and once after each enable).
-    const int paused = isPaused() ? 1 : 0;
-    if (eng::Animator* a = animator_.get(); a && paused != sent_) {
-        a->setBool("isPaused", paused == 1);
-        sent_ = paused;
-    }
+    if (eng::Animator* a = animator_.get()) a->setBool("isPaused", isPaused());
 }
 
 }  // namespace kc

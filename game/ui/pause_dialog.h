@@ -95,13 +95,11 @@ public:
 class PauseHandsAnimation : public eng::Component {
     KC_COMPONENT(PauseHandsAnimation)
 public:
-    void onEnable() override { sent_ = -1; }
     void start() override;
     void update() override;
 
 private:
     eng::Ref<eng::Animator> animator_;
-    int sent_ = -1;  // the value last given to the animator, -1 none since enabled
 };
 
 }  // namespace kc

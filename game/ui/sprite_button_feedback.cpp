@@ -23,14 +23,7 @@ void SpriteButtonPressedAnimation::start() {
 
 void SpriteButtonPressedAnimation::update() {
     SpriteButton* b = button_.get();
-    eng::Animator* a = animator_.get();
-    if (!a || !b) return;
-    // The flag is this component's alone and the setter is not free: set on changes (and
-    // once after each enable).
-    const int pressed = b->isOverAndPressed() ? 1 : 0;
-    if (pressed == sent_) return;
-    a->setBool("isPressed", pressed == 1);
-    sent_ = pressed;
+    if (eng::Animator* a = animator_.get(); a && b) a->setBool("isPressed", b->isOverAndPressed());
 }
 
 void SpriteButtonScaleFeedback::describe(eng::Fields<SpriteButtonScaleFeedback>& f) {

@@ -17,14 +17,12 @@ namespace kc {
 class SpriteButtonPressedAnimation : public eng::Component {
     KC_COMPONENT(SpriteButtonPressedAnimation)
 public:
-    void onEnable() override { sent_ = -1; }
     void start() override;
     void update() override;
 
 private:
     eng::Ref<SpriteButton> button_;
     eng::Ref<eng::Animator> animator_;
-    int sent_ = -1;  // the value last given to the animator, -1 none since enabled
 };
 
 /// Eases the object's scale toward a goal: smaller while pressed over the button, a little
