@@ -1,6 +1,7 @@
 #include "engine/headless/script.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -149,11 +150,50 @@ const std::map<std::string, ScriptStep::Kind>& actions() {
 }  // namespace
 
 std::string ScriptStep::describe() const {
-    return "step " + std::to_string(index + 1) +
+    return (from.empty() ? "" : from + " ") + "step " + std::to_string(index + 1) +
            (line > 0 ? " (line " + std::to_string(line) + ")" : "");
 }
 
+namespace {
+
+// Scripts played by others, nested at most this deep: a script that plays itself stops here.
+constexpr int kMaxPlayDepth = 4;
+
+std::vector<ScriptStep> parseScriptAt(const std::string& text, const std::string& file, int depth);
+
+// { "play": "tofu.json" }: the steps of a script beside this one, in its place. Only a plain
+// file name is taken, so a script reaches no file outside its own folder.
+std::vector<ScriptStep> playedSteps(const std::string& file, const ScriptStep& s, const Json& v,
+                                    int depth) {
+    const std::string name = v.is_string() ? v.get<std::string>() : std::string();
+    if (name.size() < 6 || name.substr(name.size() - 5) != ".json" ||
+        name.find_first_not_of(
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") !=
+            std::string::npos ||
+        name[0] == '.')
+        fail(file, s, "\"play\" takes the file name of a script in the same folder (NAME.json)");
+    if (depth >= kMaxPlayDepth)
+        fail(file, s, "\"play\" nests scripts at most " + std::to_string(kMaxPlayDepth) + " deep");
+    const std::string path = (std::filesystem::path(file).parent_path() / name).string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(file, s, "\"play\": cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<ScriptStep> steps = parseScriptAt(ss.str(), path, depth + 1);
+    for (ScriptStep& step : steps)
+        if (step.from.empty()) step.from = name;
+    return steps;
+}
+
+}  // namespace
+
 std::vector<ScriptStep> parseScript(const std::string& text, const std::string& file) {
+    return parseScriptAt(text, file, 0);
+}
+
+namespace {
+
+std::vector<ScriptStep> parseScriptAt(const std::string& text, const std::string& file, int depth) {
     Json root;
     try {
         root = parseJson(text, file);
@@ -174,12 +214,17 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
         std::string action;
         for (auto& [k, v] : j.items()) {
             if (k == "pointer" || k == "timeout" || k == "duration") continue;
-            if (!actions().count(k)) fail(file, s, "unknown action \"" + k + "\"");
+            if (k != "play" && !actions().count(k)) fail(file, s, "unknown action \"" + k + "\"");
             if (!action.empty())
                 fail(file, s, "one action per step (\"" + action + "\" and \"" + k + "\")");
             action = k;
         }
         if (action.empty()) fail(file, s, "no action");
+        if (action == "play") {
+            for (ScriptStep& played : playedSteps(file, s, j[action], depth))
+                steps.push_back(std::move(played));
+            continue;
+        }
         s.kind = actions().at(action);
         const Json& v = j[action];
         if (j.contains("pointer")) {
@@ -255,6 +300,8 @@ std::vector<ScriptStep> parseScript(const std::string& text, const std::string& 
     }
     return steps;
 }
+
+}  // namespace
 
 std::vector<ScriptStep> loadScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -70,7 +70,8 @@ struct ScriptStep {
     std::vector<ScriptPoint> points;  // press/move/tap: one; drag: the path
     std::optional<float> dpi;         // screen: the density to report
     std::optional<Rect> safeArea;     // screen: the safe area to report
-    std::string describe() const;     // "step 3 (line 9)"
+    std::string from;                 // the script it came from, when played by another
+    std::string describe() const;     // "step 3 (line 9)", "tofu.json step 3 (line 9)"
 };
 
 /// Parses a script; throws ScriptError naming the line and step on bad input.

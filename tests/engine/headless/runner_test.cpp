@@ -123,6 +123,11 @@ TEST(Runner, ScriptErrorsNameTheLineAndStepAndExitWithTwo) {
         // A shot's name becomes a file name: no way out of the shots folder.
         {"{ \"steps\": [ { \"shot\": \"../title\" } ] }", "\"shot\" takes a name of letters"},
         {"{ \"steps\": [ { \"shot\": \"\" } ] }", "\"shot\" takes a name"},
+        // A played script is a file beside this one, nothing else.
+        {"{ \"steps\": [ { \"play\": \"../script.json\" } ] }", "\"play\" takes the file name"},
+        {"{ \"steps\": [ { \"play\": \"x/script.json\" } ] }", "\"play\" takes the file name"},
+        {"{ \"steps\": [ { \"play\": \"missing.json\" } ] }", "\"play\": cannot read"},
+        {"{ \"steps\": [ { \"play\": \"script.json\" } ] }", "nests scripts at most 4 deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -208,6 +213,19 @@ TEST(Runner, AShotStepHandsItsNameOnBeforeTheFrameItKeeps) {
     eng::HeadlessRunner runner(*rt, f.o);
     ASSERT_EQ(runner.run(), eng::RunOk);
     EXPECT_EQ(shots, (std::vector<std::pair<std::string, int>>{{"two", 2}}));
+}
+
+TEST(Runner, AScriptPlaysAnotherInItsPlaceAndItsFaultsNameThatFile) {
+    RunFixture f;
+    std::ofstream(f.dir / "part.json") << R"({ "steps": [ { "waitFrames": 2 },
+        { "waitScene": "nowhere", "timeout": 0.1 } ] })";
+    f.script(
+        R"({ "steps": [ { "waitFrames": 1 }, { "play": "part.json" }, { "waitFrames": 1 } ] })");
+    auto rt = f.runtime();
+    eng::HeadlessRunner runner(*rt, f.o);
+    EXPECT_EQ(runner.run(), eng::RunStepFailed);
+    EXPECT_NE(runner.error().find("part.json step 2 (line 2)"), std::string::npos)
+        << runner.error();
 }
 
 TEST(Runner, InspectListsObjectsComponentsFieldsAndStateApart) {
