@@ -1,5 +1,7 @@
 #include "engine/core/asset.h"
 #include "game/camera/aspect_ratio.h"
+#include "game/camera/camera_drag.h"
+#include "game/camera/camera_moves.h"
 #include "game/camera/canvas_scaling.h"
 #include "game/camera/screen_managers.h"
 #include "game/camera/screen_settings.h"
@@ -16,6 +18,9 @@ void registerCameraTypes(eng::TypeRegistry& registry) {
                             ScaleByCameraZoom, UISafeZone, UISetAlphaTestMinimum,
                             ColliderHeightFromCameraHeight, TargetFramerate, FullscreenResolution,
                             Screenshot>(registry);
+    eng::registerComponents<CameraDrag, MoveCameraSidewaysIfTouching, CameraExtentsCollider,
+                            CameraIntroMovement, EnableObjectAfterCameraAnimation, MoveToCenter,
+                            MoveToViewportPosition, MousePanHelper>(registry);
     eng::registerAssets<AspectRatioClampSettings>(registry);
 }
 

@@ -10,6 +10,7 @@
 #include "game/ui/idle_demonstration.h"
 #include "game/ui/pause_dialog.h"
 #include "game/ui/quit_dialogs.h"
+#include "game/ui/recipe_book.h"
 #include "game/ui/small_interface.h"
 #include "game/ui/sprite_button.h"
 #include "game/ui/sprite_button_feedback.h"
@@ -39,6 +40,8 @@ void registerUiTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<PressPauseScript, SetObjectActiveIfPaused, PauseUI, PauseHands,
                             PauseHandsAnimation, QuitTheGameFromMainMenu, QuitTheGameDialog,
                             UI_EndWinRestartDialog>(registry);
+    eng::registerComponents<OpenRecipeBook, BookNavigation, SwipePress, arrowBack, RecipeBookPages>(
+        registry);
 }
 
 }  // namespace kc

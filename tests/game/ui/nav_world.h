@@ -65,7 +65,8 @@ struct NavWorld {
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene, int platform) {
         std::vector<std::string> scenes{"scenes/main.json", scene};
-        for (const char* s : {"start_cuisine.json", "title.json", "intro.json", "buttons.json"})
+        for (const char* s : {"start_cuisine.json", "title.json", "intro.json", "buttons.json",
+                              "kitchen_intro.json"})
             if (scene != s) scenes.push_back(s);
         eng::RuntimeOptions o = gameTestOptions(
             {std::string(KC_TEST_DATA) + "/navigation", KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT},
