@@ -4,7 +4,16 @@
 
 namespace eng {
 
+void Random::reseedFor(std::string_view key) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : key) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    const uint64_t run = seed_;
+    setSeed(run ^ h);
+    seed_ = run;
+}
+
 void Random::setSeed(uint64_t seed) {
+    seed_ = seed;
     // splitmix64 spreads any seed, 0 included, over the generator's state.
     auto mix = [&seed] {
         uint64_t z = (seed += 0x9e3779b97f4a7c15ull);

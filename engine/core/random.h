@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -11,7 +12,12 @@ namespace eng {
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { setSeed(seed); }
+    /// Starts the sequence of `seed`, which becomes the run's seed.
     void setSeed(uint64_t seed);
+    /// Starts a sequence of its own for `key` (a scene's name) from the run's seed, so that
+    /// what one scene draws never shifts what another draws.
+    void reseedFor(std::string_view key);
+    uint64_t seed() const { return seed_; }
 
     /// Uniform integer in [min, max); returns min when max <= min.
     int range(int min, int maxExclusive);
@@ -30,6 +36,7 @@ public:
 
 private:
     uint64_t s_[2];
+    uint64_t seed_ = 1;
 };
 
 }  // namespace eng

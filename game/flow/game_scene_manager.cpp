@@ -101,6 +101,9 @@ eng::Sequence GameSceneManager::switchTo(std::string name) {
     if (BubbleMessages* bubbles = BubbleMessages::instance.get())
         bubbles->ClearAll(BubbleClearMode::LeavePersistent);
 
+    // Each scene draws its own random numbers: a task's layout and timings do not depend on
+    // the scenes played before it.
+    e.random.reseedFor(name);
     if (!asyncPreloadOp_) {
         e.scenes.loadSceneAdditive(name)->activateOnLoad = true;
         co_await eng::nextFrame();

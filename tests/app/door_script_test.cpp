@@ -52,6 +52,7 @@ TEST(DoorScripts, AWonEndingOpensTheDoorWelcomesTheMealAndTheWinSceneLeadsBackTo
 
 TEST(DoorScripts, ALostGameRingsAtTheDoorIsTurnedAwayAndTheRestartButtonLeadsBackToCooking) {
     test::AppRun app;
+    app.settings.buildList = "builds/slice.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/door_lost.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;

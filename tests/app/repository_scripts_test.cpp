@@ -54,6 +54,7 @@ TEST(RepositoryScripts, TheTestSceneTourDragsAnswersAndMovesOn) {
 
 TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheDoor) {
     test::AppRun app;
+    app.settings.buildList = "builds/slice.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;
@@ -74,7 +75,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
     }
     // The recipe's first step, whichever it is, then the door.
     ASSERT_EQ(scenes.size(), 4u);
-    EXPECT_EQ(scenes[0], "main");
+    EXPECT_EQ(scenes[0], "slice_main");
     EXPECT_EQ(scenes[1], "start_rewind_chrono");
     EXPECT_TRUE(scenes[2].starts_with("step_")) << scenes[2];
     EXPECT_EQ(scenes[3], "end_door");
@@ -89,6 +90,7 @@ TEST(RepositoryScripts, TheFirstSliceWindsTheDialRingsTheDoorbellsAndReachesTheD
 TEST(RepositoryScripts, TheSliceWonInTheEditorModeClapsAndGoesToItsSuccessScene) {
     test::AppRun app;
     app.settings.editor = true;
+    app.settings.buildList = "builds/slice.json";
     app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/slice_win.json";
     std::string error;
     ASSERT_EQ(app.run(error), eng::RunOk) << error;

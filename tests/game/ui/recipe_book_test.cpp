@@ -65,8 +65,9 @@ TEST(RecipeBook, OpensAfterHalfASecondAndCountsAsReadOnceClosed) {
     auto* pages = world.object("Pages");
     const auto& steps = kc::GameState::instance->recipe->steps;
     ASSERT_EQ(pages->getComponent<kc::BookNavigation>()->pages.size(), steps.size());
-    EXPECT_FALSE(pages->children().back()->find("Picture")->activeSelf())
-        << "the stand-in step has no picture";
+    for (auto& page : pages->children())
+        EXPECT_TRUE(page->find("Picture")->activeSelf())
+            << "every step of the recipe has its picture";
 
     world.tap(0, NavWorld::px(4, -2));  // under the veil: the book's button does not answer
     world.run(0.6);
