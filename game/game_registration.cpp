@@ -11,6 +11,8 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerMusicTypes(registry);
     registerSoundTypes(registry);
     registerEndingTypes(registry);
+    registerDonationTypes(registry);
+    registerDebugTypes(registry);
 }
 
 }  // namespace kc

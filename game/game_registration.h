@@ -16,6 +16,8 @@ void registerKitchenTypes(eng::TypeRegistry& registry);
 void registerMusicTypes(eng::TypeRegistry& registry);
 void registerSoundTypes(eng::TypeRegistry& registry);
 void registerEndingTypes(eng::TypeRegistry& registry);
+void registerDonationTypes(eng::TypeRegistry& registry);
+void registerDebugTypes(eng::TypeRegistry& registry);
 /// The kitchen clock's display components (game/ui/clock), added by registerUiTypes.
 void registerClockTypes(eng::TypeRegistry& registry);
 
