@@ -24,7 +24,8 @@ GrateCarrot* GraterCarotteState::carrot() {
 void GraterCarotteState::onEnable() {
     // The machine restarts: the carrot comes in again from off screen.
     fsm.SetTarget(State::Uninitialized);
-    fsm.UpdateAndChange();
+    State from, to;
+    if (fsm.UpdateAndChange(from, to)) enter(from, to);
     step();
 }
 

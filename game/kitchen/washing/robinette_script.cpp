@@ -1,6 +1,7 @@
 #include "game/kitchen/washing/robinette_script.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -15,6 +16,23 @@ void RobinetteScript::describe(eng::Fields<RobinetteScript>& f) {
 float RobinetteScript::HingeAngle() const {
     const auto* hinge = gameObject().getComponent<eng::HingeJoint2D>();
     return hinge ? -(hinge->jointAngle() - hinge->referenceAngle()) : 0.0f;
+}
+
+void RobinetteScript::start() {
+    const struct {
+        const char* field;
+        bool set;
+        const char* what;
+    } named[] = {{"waterColliderObj", bool(waterColliderObj), "the water's collider object"},
+                 {"waterAnim", bool(waterAnim), "the water's animator"},
+                 {"waterSplashAnim", bool(waterSplashAnim), "the splash's animator"}};
+    for (const auto& n : named)
+        if (!n.set)
+            eng::logWarning(describeSelf() + ": field \"" + n.field + "\" must name " + n.what +
+                            "; that part of the running water will not show");
+    if (!gameObject().getComponent<eng::HingeJoint2D>())
+        eng::logWarning(describeSelf() +
+                        ": the tap needs a HingeJoint2D beside it; it stays closed");
 }
 
 void RobinetteScript::OnPointerDown(InputHandle& handle) {

@@ -41,6 +41,8 @@ public:
     float HingeAngle() const;
 
     void OnPointerDown(InputHandle& handle) override;
+    /// Warns once for each part the scene did not name; the tap works without it.
+    void start() override;
     void fixedUpdate() override;
 
 private:

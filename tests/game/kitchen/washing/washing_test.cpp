@@ -69,6 +69,7 @@ TEST_F(Tap, APressAndReleaseFlicksItOpenAndThenClosed) {
     EXPECT_TRUE(tap().isOpen);
     EXPECT_TRUE(colliderObj.activeSelf());
     EXPECT_TRUE(waterObj.getComponent<eng::Animator>()->getBool("go_cool"));
+    EXPECT_TRUE(world.engine.find("Splash")->getComponent<eng::Animator>()->getBool("splash"));
 
     // The lever is lower now; a tap on it flicks it back.
     const float a = tap().HingeAngle() * 3.14159265f / 180;
