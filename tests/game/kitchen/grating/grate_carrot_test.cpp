@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/colliders2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
 #include "game/flow/step_state.h"
 #include "game/kitchen/grating/carotte_grab.h"
 #include "game/kitchen/grating/grater.h"
@@ -125,6 +127,27 @@ TEST_F(OnGrater, TheGraterPictureGivesALittleAndSpringsBack) {
     EXPECT_NEAR(g.offset, 0.1f - 3 * 0.02f, 1e-5);
     world.frames(2);
     EXPECT_FLOAT_EQ(g.offset, 0);
+}
+
+TEST_F(OnGrater, TheLooksFollowWhatIsLeftOfTheCarrot) {
+    auto& obj = carrot().gameObject();
+    auto* bits = world.engine.find("Carrot/Bits")->getComponent<eng::ParticleSystem>();
+    carrot().fill = 0.5f;
+    world.frame();
+    // The capsule shrinks toward the back end: 4 long and 1 thick, half grated.
+    auto* capsule = obj.getComponent<eng::CapsuleCollider2D>();
+    EXPECT_NEAR(capsule->size().x, 1 + 3 * 0.5f, 1e-5);
+    EXPECT_NEAR(capsule->offset().x, -3 * 0.5f * 0.5f, 1e-5);
+    EXPECT_NEAR(world.engine.find("Carrot/End")->transform().localPosition().x, 4 * 0.05f, 1e-5);
+    // Grated bits in proportion to the fill removed, sprayed from the grater's x.
+    EXPECT_EQ(bits->particleCount(), 10);
+    EXPECT_NEAR(bits->transform().position().x, 2, 1e-5);
+    EXPECT_NEAR(bits->transform().position().y, 0.3f, 1e-5);
+    carrot().fill = 0;
+    world.frame();
+    EXPECT_NEAR(capsule->size().x, 1, 1e-5);  // a circle at the back end
+    EXPECT_NEAR(capsule->offset().x, -1.5f, 1e-5);
+    EXPECT_EQ(bits->particleCount(), 20);
 }
 
 struct Entering : ::testing::Test {
