@@ -7,6 +7,7 @@ namespace kc::audio {
 void AudioSystem::Init() {
     Shutdown();
     state = std::make_unique<AudioSystemState>();
+    if (eng::Engine::exists()) state->random.setSeed(eng::engine().random.seed() ^ 0x5eedA0D10ull);
     state->SetUp();
     state->AttachTo(eng::engine());
 }

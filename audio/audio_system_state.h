@@ -8,6 +8,8 @@
 // and is run again if that scene was ever closed and opened again.
 #pragma once
 
+#include "engine/core/random.h"
+
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
 
     /// When false, every play request is refused.
     bool isAudioEnabled = true;
+    /// The sounds' own random numbers (clips, pitches, start times), so that how often a
+    /// sound plays never shifts what the game itself draws.
+    eng::Random random;
     float maxDistance = 400;  ///< scene units: roll-off end for definitions without their own
     float minDistance = 50;   ///< scene units: full volume up to here, likewise
     eng::Ref<eng::GameObject> playersContainer;

@@ -84,8 +84,8 @@ SoundInstance* SoundInstanceUtils::Play(AudioSystemState* state,
         traceRefused(&def, owner, "throttled");
         return nullptr;
     }
-    eng::AssetRef<eng::AudioClipAsset> clip = player.ChooseClip(overrideClip, e.random);
-    delay = player.StartDelay(delay, admission, e.random);
+    eng::AssetRef<eng::AudioClipAsset> clip = player.ChooseClip(overrideClip, state->random);
+    delay = player.StartDelay(delay, admission, state->random);
 
     SimpleGameObjectPool& pool = state->audioSourceInstancePool;
     eng::GameObject* obj = pool.CreateDisabled();
@@ -119,9 +119,9 @@ SoundInstance* SoundInstanceUtils::Play(AudioSystemState* state,
     inst->fadeStart = 0;
     inst->fadeEnd = 1;
 
-    inst->normalizedVolume = def.randomVolume ? e.random.value() : normalizedVolume;
+    inst->normalizedVolume = def.randomVolume ? state->random.value() : normalizedVolume;
     UpdateNormalizedVolume(*inst);
-    inst->normalizedPitch = def.randomPitch ? e.random.value() : normalizedPitch;
+    inst->normalizedPitch = def.randomPitch ? state->random.value() : normalizedPitch;
     UpdateNormalizedPitch(*inst);
 
     eng::AudioSource& source = *inst->audioSource;

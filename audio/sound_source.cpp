@@ -16,7 +16,7 @@ void SoundSource::onEnable() {
     if (randomizeStart) {
         const auto& clip = inst->audioSource->clip;
         const float length = clip ? float(clip->lengthSeconds()) : 0.0f;
-        inst->audioSource->setTime(eng::engine().random.range(0.0f, length));
+        inst->audioSource->setTime(AudioSystem::state->random.range(0.0f, length));
     }
 }
 

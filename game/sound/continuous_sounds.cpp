@@ -49,7 +49,7 @@ void VelocitySound::onEnable() {
     if (audio::SoundInstance* s = instance.get())
         if (s->audioSource && s->audioSource->clip) {
             const double length = s->audioSource->clip->lengthSeconds();
-            s->audioSource->setTime(eng::engine().random.range(0.0f, float(length)));
+            s->audioSource->setTime(audio::AudioSystem::state->random.range(0.0f, float(length)));
         }
 }
 

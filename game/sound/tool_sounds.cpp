@@ -28,7 +28,7 @@ void DragLinearSound::start() {
     audio::SoundInstance* s = ownSound(*this);
     if (!s || !s->audioSource || !s->audioSource->clip) return;
     const double length = s->audioSource->clip->lengthSeconds();
-    s->audioSource->setTime(eng::engine().random.range(0.0f, float(length)));
+    s->audioSource->setTime(audio::AudioSystem::state->random.range(0.0f, float(length)));
 }
 
 void DragLinearSound::update() {

@@ -126,6 +126,7 @@ void BananaPiece::enter(State from, State to) {
     switch (to) {
         case State::Cooked:
             if (auto* a = indicatorAnim.get()) a->setBool("indicate", true);
+            eng::engine().trace("banana.ready", {{"slice", gameObject().name()}});
             break;
         case State::Flipping:
             ++flipCount;

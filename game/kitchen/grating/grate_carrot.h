@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "game/flow/fsm.h"
+#include "game/sound/sound_partners.h"
 
 namespace kc {
 
@@ -17,7 +18,7 @@ class CarotteGrab;
 class Grater;
 class TaskMessageSequence;
 
-class GrateCarrot : public eng::Component {
+class GrateCarrot : public eng::Component, public IGrateCarrotSoundSource {
     KC_COMPONENT_ORDER(GrateCarrot, -1)
 public:
     enum class TouchState { NotTouching = 0, Touching = 1 };
@@ -43,6 +44,10 @@ public:
     eng::Vec3 GetEndPointLocal() const;
     TouchState touchState() const { return fsm.currentState; }
     bool isGrabbed() const;
+    // What the grating rasp follows.
+    bool grateIsTouching() const override { return fsm.currentState == TouchState::Touching; }
+    bool grateIsGrabbed() const override { return isGrabbed(); }
+    float grateVelocityAlongSurface() const override { return velocityAlongSurface; }
     Grater* grater() const;
 
     void start() override;
