@@ -1,0 +1,82 @@
+// The whole game through its scripts: won as a child who follows the hints (at 16:9, 4:3 and
+// 21:9), lost to the kitchen clock, and won through stray taps; each in the order of the
+// game's road and without an error or a warning.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/app_run.h"
+
+namespace {
+
+struct Game {
+    std::vector<std::string> scenes, problems;
+    double seconds = 0;
+    int code = -1;
+    std::string error;
+    Game(const std::string& script, int width = 1280) {
+        test::AppRun app;
+        app.settings.width = width;
+        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/" + script;
+        code = app.run(error);
+        std::ifstream in(app.options.tracePath);
+        for (std::string l; std::getline(in, l);) {
+            auto j = eng::Json::parse(l);
+            if (j["event"] == "scene.loaded") scenes.push_back(j["scene"]);
+            if (j["event"] == "log" && j["level"] != "message") problems.push_back(j["text"]);
+            seconds = j.value("time", seconds);
+        }
+    }
+};
+
+const std::vector<std::string> kWonRoad = {"main",
+                                           "title",
+                                           "start_cuisine",
+                                           "start_wash_hands",
+                                           "start_rewind_chrono",
+                                           "step_carotte_peel",
+                                           "timer",
+                                           "step_carotte_rape",
+                                           "timer",
+                                           "step_tofu",
+                                           "timer",
+                                           "step_chou",
+                                           "timer",
+                                           "step_beasts",
+                                           "timer",
+                                           "step_banane",
+                                           "resultat_banane",
+                                           "step_roll",
+                                           "resultat_roll",
+                                           "end_door",
+                                           "end_win",
+                                           "start_cuisine"};
+
+}  // namespace
+
+TEST(GameScripts, AWonGameGoesTheWholeRoadAtEveryScreenShape) {
+    for (int width : {1280, 960, 1680}) {
+        SCOPED_TRACE(width);
+        Game g("game_won.json", width);
+        ASSERT_EQ(g.code, eng::RunOk) << g.error;
+        EXPECT_EQ(g.scenes, kWonRoad);
+        EXPECT_EQ(g.problems, std::vector<std::string>{});
+    }
+}
+
+TEST(GameScripts, StrayTapsAWrongWayTurnAndTwoFingersStillWinTheGame) {
+    Game g("game_stray.json");
+    ASSERT_EQ(g.code, eng::RunOk) << g.error;
+    EXPECT_EQ(g.scenes, kWonRoad);
+    EXPECT_EQ(g.problems, std::vector<std::string>{});
+}
+
+TEST(GameScripts, ALostGameEndsAtTheDoorAndItsRestartLeadsBackIntoTheKitchen) {
+    Game g("game_lost.json");
+    ASSERT_EQ(g.code, eng::RunOk) << g.error;
+    EXPECT_EQ(g.scenes,
+              (std::vector<std::string>{"main", "title", "start_cuisine", "start_wash_hands",
+                                        "start_rewind_chrono", "step_carotte_peel", "end_door",
+                                        "start_cuisine"}));
+    EXPECT_EQ(g.problems, std::vector<std::string>{});
+}
