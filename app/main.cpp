@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "app/app_types.h"
+#include "app/data_paths.h"
 #include "engine/audio/headless_audio_output.h"
-#include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/core/log.h"
 #include "engine/headless/runner.h"
+#include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/audio/sdl/sdl_audio_output.h"
 #include "engine/sdl/desktop.h"
+#endif
 
 namespace {
 
@@ -111,21 +115,28 @@ int main(int argc, char** argv) {
     // A player sees warnings and errors only; timings and device details are for --editor.
     if (!headless && !rt.editor) eng::setStderrLevel(eng::LogLevel::Warning);
 
-    rt.contentRoots = contentDirs.empty()
-                          ? std::vector<std::string>{KC_BUILD_CONTENT, KC_SOURCE_CONTENT}
-                          : contentDirs;
+    const app::DataPaths data =
+        app::findDataPaths(KC_BUILD_CONTENT, KC_SOURCE_CONTENT, KC_RESOURCE_DIR);
+    rt.contentRoots = contentDirs.empty() ? data.contentRoots : contentDirs;
     rt.version = KC_VERSION;
-    rt.resourceDir = KC_RESOURCE_DIR;
+    rt.resourceDir = data.resourceDir;
     rt.game = std::make_unique<app::AppModule>();
     if (headless)
         rt.audioOutput = [audioOut](eng::AudioMixer& mixer) {
             return std::make_unique<eng::HeadlessAudioOutput>(mixer, audioOut);
         };
+#ifndef __EMSCRIPTEN__
     else
         rt.audioOutput = [](eng::AudioMixer& mixer) { return eng::openDesktopAudioOutput(mixer); };
+#endif
     // On the heap: the runtime outlives any stack a platform's main loop keeps.
     auto runtime = std::make_unique<eng::Runtime>(std::move(rt));
 
+#ifdef __EMSCRIPTEN__
+    // Under node (measuring wasm against native): headless only, without screenshots.
+    if (!headless || !shots.empty())
+        return usageError("under node only --headless runs, without --screenshot");
+#else
     if (!headless) {
         eng::DesktopOptions d;
         d.window.width = runtime->options().width;
@@ -150,11 +161,16 @@ int main(int argc, char** argv) {
     // Without a script the run lasts until the last screenshot (unless --seconds says more).
     if (!shots.empty() && run.scriptPath.empty())
         run.seconds = std::max(run.seconds, graphics.latestShotTime() + run.frameTime);
+#endif
     eng::HeadlessRunner runner(*runtime, run);
     int code = runner.run();
     if (code != eng::RunOk) std::fprintf(stderr, "kitchen-clock: %s\n", runner.error().c_str());
+#ifdef __EMSCRIPTEN__
+    return code;
+#else
     graphics.finish(runtime->engine());
     for (const std::string& f : graphics.failures())
         std::fprintf(stderr, "kitchen-clock: screenshot %s\n", f.c_str());
     return code == eng::RunOk && !graphics.failures().empty() ? 1 : code;
+#endif
 }

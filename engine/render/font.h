@@ -85,8 +85,10 @@ private:
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.font) ^ (size_t(k.cp) * 0x9E3779B1u) ^
-                   (size_t(k.size) << 40);
+            // Mixed in 64 bits and folded, so 32-bit size_t (wasm) keeps the size's bits.
+            uint64_t h = uint64_t(std::hash<const void*>()(k.font)) ^
+                         (uint64_t(k.cp) * 0x9E3779B1u) ^ (uint64_t(uint32_t(k.size)) << 40);
+            return size_t(h ^ (h >> 32));
         }
     };
     bool place(int w, int h, int& x, int& y);

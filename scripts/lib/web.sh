@@ -23,8 +23,10 @@ kc_web_configure() {
     kc_web_acorn
     local werror=OFF
     kc_werror && werror=ON
+    # The content tools are native programs: the web build packs the native build's content.
     emcmake cmake -S "$kc_root" -B "$kc_web_build_dir" -G Ninja \
-        -DKC_BUILD_BENCH=OFF -DKC_WERROR="$werror" "${kc_cmake_args[@]}"
+        -DKC_BUILD_BENCH=OFF -DKC_WERROR="$werror" -DKC_PREBUILT_CONTENT="$kc_build_dir/content" \
+        "${kc_cmake_args[@]}"
 }
 
 # Fetches Debian's box2d source package once and unpacks it into deps/box2d, where
@@ -57,21 +59,43 @@ kc_web_box2d_fetch() {
     if ! (cd "$apt/src" && apt-get "${opts[@]}" -qq source --download-only box2d) \
         >"$apt/source.log" 2>&1; then
         kc_say "warning: box2d's source package is not available (see $(kc_show "$apt")/*.log);" \
-            "leaving Box2D out of the web build"
+            "the web build needs it"
         return 1
     fi
     local tarballs=("$apt"/src/box2d_*.orig.tar.*)
     local tarball=${tarballs[0]}
     [[ -f $tarball ]] || {
-        kc_say "warning: no box2d orig tarball in $(kc_show "$apt/src"); leaving Box2D out of the web build"
+        kc_say "warning: no box2d orig tarball in $(kc_show "$apt/src"); the web build needs it"
         return 1
     }
     rm -rf "$deps/box2d.tmp" && mkdir -p "$deps/box2d.tmp"
     if ! tar -xf "$tarball" -C "$deps/box2d.tmp" --strip-components=1; then
-        kc_say "warning: could not unpack $(kc_show "$tarball"); leaving Box2D out of the web build"
+        kc_say "warning: could not unpack $(kc_show "$tarball"); the web build needs it"
         return 1
     fi
     rm -rf "$deps/box2d" && mv "$deps/box2d.tmp" "$deps/box2d"
     rm -rf "$apt"
     kc_say "Box2D sources for wasm: $(kc_show "$deps/box2d") ($(basename "$tarball"))"
+}
+
+# The npm package playwright-core, which drives Debian's chromium in the browser test;
+# installed once into the web build folder (never a downloaded browser: it brings none).
+kc_web_playwright() {
+    local prefix="$kc_web_build_dir/npm"
+    [[ -f $prefix/node_modules/playwright-core/package.json ]] && return 0
+    kc_say "installing the npm package playwright-core into $(kc_show "$prefix") (the browser test)"
+    mkdir -p "$prefix"
+    npm install --prefix "$prefix" --no-audit --no-fund --no-save --loglevel=error \
+        --fetch-timeout=30000 --fetch-retries=2 playwright-core@1
+}
+
+# The web game in headless Chromium on a phone (tests/web/browser_test.mjs): screenshots and
+# figures (first-frame times, frame rate in a step) under build-web/browser-test/.
+kc_web_browser_test() {
+    kc_web_playwright || return 1
+    local out="$kc_web_build_dir/browser-test"
+    rm -rf "$out"
+    NODE_PATH="$kc_web_build_dir/npm/node_modules" node "$kc_root/tests/web/browser_test.mjs" \
+        "$kc_web_build_dir/site" "$out" || return 1
+    kc_say "browser test: screenshots in $(kc_show "$out")"
 }
