@@ -5,7 +5,8 @@
 //   OffscreenStartToFirstFrame  the same with an offscreen GL context; the first frame drawn
 //   WindowStartToFirstPresent   in a window, the first frame swapped (needs a display, e.g.
 //                               xvfb-run; skipped without one)
-//   HeadlessSlicePeakMemory     peak RSS of `kitchen-clock --headless --script slice.json`
+//   HeadlessGamePeakMemory     peak RSS of `kitchen-clock --headless --script game_won.json`
+//                               (the whole game won, from the title back into the kitchen)
 //                               (target: at most 20 MB), and with a screenshot at 12 s
 //   WindowPeakMemory            peak RSS of the game in a window for 120 frames against a bare
 //                               SDL window with its GLES2 context in the same run (target: at
@@ -190,9 +191,9 @@ std::string selfPath() {
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-void HeadlessSlicePeakMemory(benchmark::State& state) {
+void HeadlessGamePeakMemory(benchmark::State& state) {
     const std::string prefs = "/tmp/kc_bench_startup_prefs_" + std::to_string(getpid()) + ".json";
-    const std::string script = std::string(KC_SOURCE_CONTENT) + "/scripts/slice.json";
+    const std::string script = std::string(KC_SOURCE_CONTENT) + "/scripts/game_won.json";
     const std::string shot = "/tmp/kc_bench_startup_" + std::to_string(getpid()) + ".png";
     double headless = 0, offscreen = 0;
     for (auto _ : state) {
@@ -209,7 +210,7 @@ void HeadlessSlicePeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = headless;
     state.counters["with_screenshot_peak_MB"] = offscreen;
 }
-BENCHMARK(HeadlessSlicePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HeadlessGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void WindowPeakMemory(benchmark::State& state) {
     if (!haveDisplay()) {
