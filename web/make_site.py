@@ -27,10 +27,10 @@ import sys
 SOURCE_SKIP_DIRS = {"scripts"}
 SOURCE_SKIP_EXT = {".svg", ".sound", ".txt", ".md", ".abc"}
 # Sound for the web, re-encoded smaller (a folder of the built content: the rate to resample
-# to, or None to keep it, and the Vorbis quality): speech keeps its clarity at 22 kHz, quality
-# 0 is still clean for voices and effects on a phone's speaker, and the music beds play
-# quietly under them. Together about 300 KB less of the download.
-WEB_AUDIO = {"voice": (22050, 0), "music": (22050, -1), "sounds": (32000, 0)}
+# to, or None to keep it, and the Vorbis quality): speech and effects keep their clarity at
+# 22 kHz, quality 0 is still clean on a phone's speaker, and the music beds play quietly
+# under them at 16 kHz. Together about 350 KB less of the download.
+WEB_AUDIO = {"voice": (22050, 0), "music": (16000, -1), "sounds": (22050, 0)}
 # Built content: every folder but the rasterised pictures, which the atlases hold.
 BUILT_SKIP_DIRS = {"art"}
 BUILT_FILES = ["manifest.json"]
