@@ -1,8 +1,9 @@
 // The web game end to end in headless Chromium (Debian's, through playwright-core; never a
 // downloaded browser), on a phone: the page served from loopback, the first frame timed, the
-// first scene tapped, the dial wound by a real touch drag, the first step reached and played
-// a little, the frame rate there measured, and a reload (then one offline, from the service
-// worker's copy) that keeps the saved flags. Screenshots go to the output folder.
+// title tapped, the hands washed at the tap, the dial wound by a real touch drag, the first
+// step reached and played a little, the frame rate there measured, and a reload (then one
+// offline, from the service worker's copy) that keeps the saved flags. Screenshots go to the
+// output folder.
 //
 //   node browser_test.mjs SITE_FOLDER OUT_FOLDER
 // NODE_PATH must lead to playwright-core; KC_CHROMIUM may name the browser. Prints one JSON
@@ -116,13 +117,32 @@ try {
 
   await firstFrame(page, url, 'first');
   await page.screenshot({path: path.join(out, '1-first-scene.png')});
-  if ((await query(page, 'scene')) !== 'start_rewind_chrono')
+  if ((await query(page, 'scene')) !== 'title')
     fail(`the first scene is ${await query(page, 'scene')}`);
 
-  // The first touch also unlocks the sound.
+  // The title's touch also unlocks the sound.
   const vp = page.viewportSize();
-  await page.touchscreen.tap(vp.width * 0.2, vp.height * 0.2);
+  const scene = (name, seconds = 5) =>
+    waitFor(name, async () => (await query(page, 'scene')) === name, seconds);
+  const tapOn = async (name) => {
+    const r = await waitFor(name, () => query(page, 'rect', name), 5);
+    await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h / 2);
+  };
+  await page.touchscreen.tap(vp.width * 0.5, vp.height * 0.5);
   figures.audio = await page.evaluate(() => Module.kcAudio && Module.kcAudio.context.state);
+  // The kitchen, then the sink: the round button, the tap's lever, the water.
+  await scene('start_cuisine');
+  await page.waitForTimeout(600);
+  await tapOn('Go Wash');
+  await scene('start_wash_hands');
+  await page.waitForTimeout(800);
+  await tapOn('Lever');
+  await page.waitForTimeout(1200);
+  await tapOn('Stream');
+  await page.waitForTimeout(600);
+  await tapOn('Stream');
+  await scene('start_rewind_chrono', 8);
+  await page.waitForTimeout(500);
 
   // Round the dial's face once and a bit, from its top, as the headless slice does.
   const face = await waitFor('the dial', () => query(page, 'rect', 'Face'), 5);
