@@ -36,6 +36,9 @@ public:
     int platform = platform_id::DesktopLinux;
     /// Development mode ("--editor"): debug keys, placeholders for missing art.
     bool isEditor = false;
+    /// The main pointer is a finger: a browser on a phone or tablet says so (a native phone
+    /// build would too).
+    bool touchScreen = false;
     std::string version;
 
     /// A packaged text resource ("commit", "version"), or nullopt if none.

@@ -135,6 +135,7 @@ void updateScreen(BrowserRun& b) {
     Rect safe{left, bottom, float(pw) - left - right, float(ph) - top - bottom};
     if (safe.w > 0 && safe.h > 0) e.screen.safeArea = safe;
     e.screen.dpi = (box[8] > 0 ? b.o.touchCssDpi : b.o.desktopCssDpi) * r;
+    e.app.touchScreen = box[8] > 0;
     applyScreenOverrides(e.screen, b.rt->options());
     if (resized && b.rt->render()) b.rt->render()->requestRedraw();
 }

@@ -32,14 +32,16 @@ void VersionText::start() {
     text->text = TextFor(app.version, commit ? &*commit : nullptr);
 }
 
-std::string ReplaceTextBasedOnPlatform::TextFor(int platform) {
-    return platform == eng::platform_id::Android || platform == eng::platform_id::IPhone
-               ? "Touch to start"
-               : "Click to start";
+std::string ReplaceTextBasedOnPlatform::TextFor(int platform, bool touchScreen) {
+    const bool touch = platform == eng::platform_id::Android ||
+                       platform == eng::platform_id::IPhone ||
+                       (platform == eng::platform_id::Web && touchScreen);
+    return touch ? "Touch to start" : "Click to start";
 }
 
 void ReplaceTextBasedOnPlatform::start() {
-    if (eng::ui::Text* t = myText.get()) t->text = TextFor(eng::engine().app.platform);
+    const eng::Application& app = eng::engine().app;
+    if (eng::ui::Text* t = myText.get()) t->text = TextFor(app.platform, app.touchScreen);
 }
 
 void HideImageIfObjectIsActive::update() {

@@ -26,7 +26,8 @@ class ReplaceTextBasedOnPlatform : public eng::Component {
 public:
     eng::Ref<eng::ui::Text> myText;
     static void describe(eng::Fields<ReplaceTextBasedOnPlatform>& f) { KC_FIELDS(f, myText); }
-    static std::string TextFor(int platform);
+    /// Phones and tablets, and the browser on a touch screen (outside the native platforms).
+    static std::string TextFor(int platform, bool touchScreen = false);
     void start() override;
 };
 

@@ -18,6 +18,9 @@ TEST(SmallInterface, TheStartPromptSpeaksOfTouchOnlyOnPhonesAndTablets) {
         EXPECT_EQ(kc::ReplaceTextBasedOnPlatform::TextFor(platform), "Touch to start");
     for (int platform : {p::EditorLinux, p::DesktopLinux, p::DesktopWindows, p::Web})
         EXPECT_EQ(kc::ReplaceTextBasedOnPlatform::TextFor(platform), "Click to start");
+    // The browser on a phone: a finger, whatever the desktop build would say.
+    EXPECT_EQ(kc::ReplaceTextBasedOnPlatform::TextFor(p::Web, true), "Touch to start");
+    EXPECT_EQ(kc::ReplaceTextBasedOnPlatform::TextFor(p::DesktopLinux, true), "Click to start");
 }
 
 TEST(SmallInterface, TheButtonWorksUpToTheClocksEndAndStopsPastIt) {
