@@ -236,9 +236,10 @@ void Animator::enterState(LayerRun& run, int layer, int state, double normalized
 
 void Animator::play(std::string_view state, int layer, std::optional<float> normalizedTime) {
     ensureInit();
-    std::string where = "Animator.play on '" + gameObject().path() + "': ";
+    // Built only for a warning: scrubbed animations are played every frame.
+    auto where = [&] { return "Animator.play on '" + gameObject().path() + "': "; };
     if (!controller_) {
-        warnOnce("no controller", where + "it has no controller");
+        warnOnce("no controller", where() + "it has no controller");
         return;
     }
     int li = -1, si = -1;
@@ -251,7 +252,7 @@ void Animator::play(std::string_view state, int layer, std::optional<float> norm
     }
     if (si < 0) {
         warnOnce("play " + std::string(state) + " " + std::to_string(layer),
-                 where + "controller '" + controller_->name + "' has no state '" +
+                 where() + "controller '" + controller_->name + "' has no state '" +
                      std::string(state) + "'" +
                      (layer < 0 ? "" : " on layer " + std::to_string(layer)));
         return;
