@@ -62,8 +62,8 @@ TEST(NavigationScript, StopsFromThePauseToTheKitchenStartWhichIsNotPaused) {
             if (ev == "bubble.clicked" && pausedAt < 0) pausedAt = j["time"];
             if (ev == "run.end") endAt = j["time"];
         }
-        EXPECT_EQ(story, (std::vector<std::string>{"slice_main", "step_temp_step", "Stop.", "Yes, stop.",
-                                                   "start_cuisine"}));
+        EXPECT_EQ(story, (std::vector<std::string>{"slice_main", "step_temp_step", "Stop.",
+                                                   "Yes, stop.", "start_cuisine"}));
         EXPECT_GT(endAt - pausedAt, 0.3) << "game time runs again in the kitchen";
     }
 }
