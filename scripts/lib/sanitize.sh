@@ -8,6 +8,9 @@
 kc_asan_build_dir="${KC_ASAN_BUILD_DIR:-build-asan}"
 [[ $kc_asan_build_dir == /* ]] || kc_asan_build_dir="$kc_root/$kc_asan_build_dir"
 kc_fuzz_dir="$kc_root/fuzz"
+# Sanitized test programs take over 2.5 GB each to link: a few links at a time, whatever the
+# number of compile jobs, keep a many-core machine from running out of memory.
+kc_asan_links="${KC_ASAN_LINKS:-2}"
 
 # What the sanitizers do on a finding: stop with a stack. LSan leaves out the GL driver's
 # allocations, which it never frees before exit (scripts/lsan.supp names its libraries).
@@ -51,7 +54,8 @@ kc_asan_configure() {
     CC=clang-14 CXX=clang++-14 cmake -S "$kc_root" -B "$kc_asan_build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DKC_WERROR=OFF -DKC_BUILD_BENCH=OFF \
-        -DKC_BUILD_FUZZ=ON -DKC_PREBUILT_CONTENT="$kc_build_dir/content" "${kc_cmake_args[@]}"
+        -DKC_BUILD_FUZZ=ON -DKC_PREBUILT_CONTENT="$kc_build_dir/content" \
+        -DCMAKE_JOB_POOLS="link=$kc_asan_links" -DCMAKE_JOB_POOL_LINK=link "${kc_cmake_args[@]}"
 }
 
 # The kinds of file with a fuzz target: fuzz/fuzz_<kind>.cpp.
