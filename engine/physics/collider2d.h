@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "engine/core/affine2.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics_types.h"
 
@@ -19,17 +20,6 @@ namespace eng {
 
 class PhysicsWorld;
 class Rigidbody2D;
-
-/// A 2D affine map: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    float scaleX() const { return std::sqrt(a * a + b * b); }
-    float scaleY() const { return std::sqrt(c * c + d * d); }
-    float maxScale() const { return std::max(scaleX(), scaleY()); }
-    bool nearlyEqual(const Affine2& o, float eps = 1e-6f) const;
-};
 
 /// Shapes a collider hands to its body, in the body's frame (Box2D shapes).
 struct ShapeList;

@@ -20,11 +20,6 @@ bool acceptFinite(const Component& c, bool& warned, const char* operation, bool 
     return ok;
 }
 
-bool Affine2::nearlyEqual(const Affine2& o, float eps) const {
-    return std::fabs(a - o.a) <= eps && std::fabs(b - o.b) <= eps && std::fabs(c - o.c) <= eps &&
-           std::fabs(d - o.d) <= eps && std::fabs(tx - o.tx) <= eps && std::fabs(ty - o.ty) <= eps;
-}
-
 Affine2 objectToWorld(const GameObject& obj) {
     Mat4 m = obj.transform().localToWorld();
     return {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};

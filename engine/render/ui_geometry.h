@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/affine2.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -31,17 +32,6 @@ struct RectAnchors {
 
 private:
     static Vec2 scaleEach(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-};
-
-/// 2D affine map: p' = (a c; b d) p + (tx, ty).
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Affine2 operator*(const Affine2& o) const;  ///< this after o
-    /// The inverse; a degenerate map (zero scale) inverts to one that sends all to a point
-    /// far away, so hit tests miss rather than divide by zero.
-    Affine2 inverse() const;
-    static Affine2 trs(Vec2 t, float turnRadians, Vec2 s);
 };
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
