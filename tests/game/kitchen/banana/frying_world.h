@@ -17,56 +17,19 @@
 #include "game/game_module.h"
 #include "game/kitchen/banana/banana_piece.h"
 #include "game/kitchen/banana/banana_piece_counter.h"
+#include "tests/support/frame_driver.h"
 
 namespace test {
 
-struct FryingWorld {
-    static constexpr double kFrame = 0.02;
-
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::Engine& engine;
-    std::vector<eng::Json> trace;
-
+struct FryingWorld : FrameDriver {
     /// `beforeLoad` runs once the main scene is up, before `scene` opens.
     explicit FryingWorld(const std::string& scene = "step_first.json",
                          const std::function<void()>& beforeLoad = {})
-        : runtime(makeRuntime()), engine(runtime->engine()) {
-        engine.traceSink = [this](std::string_view ev, eng::Json f) {
-            f["event"] = ev;
-            trace.push_back(std::move(f));
-        };
-        EXPECT_TRUE(runtime->start()) << runtime->error();
-        if (beforeLoad) beforeLoad();
-        engine.scenes.setActiveScene(engine.scenes.loadSceneNow(scene));
-        frame();
-    }
-
-    static std::unique_ptr<eng::Runtime> makeRuntime() {
-        eng::RuntimeOptions o;
-        o.contentRoots = {(std::filesystem::path(KC_TEST_DATA) / "kitchen" / "banana").string(),
-                          KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT};
-        o.scenes = {"main.json", "step_first.json", "resultat_banane.json"};
-        o.persistPreferences = false;
-        o.seed = 3;
-        o.loadArt = false;
-        o.game = std::make_unique<kc::GameModule>();
-        return std::make_unique<eng::Runtime>(std::move(o));
-    }
-
-    template <class F>
-    void frame(F&& input) {
-        runtime->setInputSource([&](eng::Engine& e, double) {
-            input(e.input);
-            return true;
-        });
-        runtime->frame(kFrame);
-        runtime->setInputSource(nullptr);
-    }
-    void frame() {
-        frame([](eng::Input&) {});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        : FrameDriver(
+              makeRuntime({(std::filesystem::path(KC_TEST_DATA) / "kitchen" / "banana").string(),
+                           KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT},
+                          {"main.json", "step_first.json", "resultat_banane.json"})) {
+        open(scene, beforeLoad);
     }
 
     /// A slice by name, taken (inactive) or not.

@@ -14,56 +14,22 @@
 #include "game/kitchen/tofu/cut_scene_manager.h"
 #include "game/kitchen/tofu/move_knife.h"
 #include "game/kitchen/tofu/tofu_touch_script.h"
+#include "tests/support/frame_driver.h"
 
 namespace test {
 
-struct TofuWorld {
-    static constexpr double kFrame = 0.02;
-
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::Engine& engine;
-
+struct TofuWorld : FrameDriver {
     explicit TofuWorld(const std::string& scene = "step_cutting.json")
-        : runtime(makeRuntime(scene)), engine(runtime->engine()) {
-        EXPECT_TRUE(runtime->start()) << runtime->error();
-        engine.scenes.setActiveScene(engine.scenes.loadSceneNow(scene));
-        frame();
+        : FrameDriver(makeRuntime({std::string(KC_TEST_DATA) + "/kitchen/tofu",
+                                   KC_CONTENT_BUILD_DIR, KC_SOURCE_CONTENT},
+                                  {"main.json", scene})) {
+        open(scene);
     }
 
-    static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene) {
-        eng::RuntimeOptions o;
-        o.contentRoots = {std::string(KC_TEST_DATA) + "/kitchen/tofu", KC_CONTENT_BUILD_DIR,
-                          KC_SOURCE_CONTENT};
-        o.scenes = {"main.json", scene};
-        o.persistPreferences = false;
-        o.seed = 3;
-        o.loadArt = false;
-        o.game = std::make_unique<kc::GameModule>();
-        return std::make_unique<eng::Runtime>(std::move(o));
-    }
-
-    template <class F>
-    void frame(F&& input) {
-        runtime->setInputSource([&](eng::Engine& e, double) {
-            input(e.input);
-            return true;
-        });
-        runtime->frame(kFrame);
-        runtime->setInputSource(nullptr);
-    }
-    void frame() {
-        frame([](eng::Input&) {});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     static eng::Vec2 px(float x, float y) { return {640 + x * 80, 360 + y * 80}; }
-    void mouse(eng::Vec2 world, int button = -1) {  // button: -1 no change, 0 up, 1 down
-        frame([&](eng::Input& in) {
-            in.setMousePresent(true);
-            in.mouseMove(px(world.x, world.y));
-            if (button >= 0) in.mouseButtonEvent(0, button == 1);
-        });
+    /// The mouse at a world point; button: -1 no change, 0 up, 1 down.
+    void mouse(eng::Vec2 world, int button = -1) {
+        FrameDriver::mouse(px(world.x, world.y), button);
     }
     /// Presses at `from` and drags to `to` over `n` frames, without releasing.
     void stroke(eng::Vec2 from, eng::Vec2 to, int n = 20) {
