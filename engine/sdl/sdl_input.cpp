@@ -39,18 +39,6 @@ Vec2 SdlInput::toPixels(float x, float y, const WindowMetrics& m) const {
     return {x * sx, m.drawableSize.y - y * sy};
 }
 
-int SdlInput::fingerIdFor(int64_t sdlFinger, bool create) {
-    for (auto& f : fingers_)
-        if (f.sdl == sdlFinger) return f.id;
-    if (!create) return -1;
-    int id = 0;
-    while (
-        std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
-        ++id;
-    fingers_.push_back({sdlFinger, id});
-    return id;
-}
-
 SdlInput::Effects SdlInput::handle(const SDL_Event& ev, Engine& e, const WindowMetrics& m) {
     Effects fx;
     Input& in = e.input;
@@ -76,7 +64,7 @@ SdlInput::Effects SdlInput::handle(const SDL_Event& ev, Engine& e, const WindowM
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const bool down = ev.type == SDL_FINGERDOWN, up = ev.type == SDL_FINGERUP;
-            int id = fingerIdFor(int64_t(ev.tfinger.fingerId), down);
+            int id = fingers_.idFor(int64_t(ev.tfinger.fingerId), down);
             if (id < 0) break;  // motion of a touch we never saw begin
             // Touch coordinates are 0..1 of the window.
             Vec2 p{ev.tfinger.x * m.drawableSize.x, (1 - ev.tfinger.y) * m.drawableSize.y};
@@ -95,9 +83,7 @@ SdlInput::Effects SdlInput::handle(const SDL_Event& ev, Engine& e, const WindowM
             }
             if (up) {
                 if (id == primaryFinger_) primaryFinger_ = -1;
-                fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                              [id](const Finger& f) { return f.id == id; }),
-                               fingers_.end());
+                fingers_.forget(id);
             }
             break;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/finger_ids.h"
 #include "engine/core/math.h"
 
 union SDL_Event;
@@ -37,13 +38,7 @@ public:
 
 private:
     Vec2 toPixels(float x, float y, const WindowMetrics& m) const;
-    int fingerIdFor(int64_t sdlFinger, bool create);
-
-    struct Finger {
-        int64_t sdl;
-        int id;
-    };
-    std::vector<Finger> fingers_;
+    FingerIds fingers_;
     bool minimized_ = false;
     int primaryFinger_ = -1;  // the touch mirrored to the mouse
 };

@@ -131,23 +131,9 @@ std::string WebInput::keyName(const std::string& k) {
     return n;
 }
 
-int WebInput::fingerIdFor(long browserId, bool create) {
-    for (auto& f : fingers_)
-        if (f.browser == browserId) return f.id;
-    if (!create) return -1;
-    int id = 0;
-    while (
-        std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
-        ++id;
-    fingers_.push_back({browserId, id});
-    return id;
-}
-
 void WebInput::forget(int id) {
     if (id == primaryFinger_) primaryFinger_ = -1;
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [id](const Finger& f) { return f.id == id; }),
-                   fingers_.end());
+    fingers_.forget(id);
 }
 
 WebInput::Effects WebInput::apply(Engine& e, const CanvasMetrics& m) {
@@ -161,7 +147,7 @@ WebInput::Effects WebInput::apply(Engine& e, const CanvasMetrics& m) {
             case Kind::TouchCanceled: {
                 const bool down = ev.kind == Kind::TouchBegan;
                 const bool up = ev.kind == Kind::TouchEnded || ev.kind == Kind::TouchCanceled;
-                int id = fingerIdFor(ev.id, down);
+                int id = fingers_.idFor(ev.id, down);
                 if (id < 0) break;  // a touch that began before we listened
                 Vec2 p = m.toPixels(ev.css);
                 in.touchEvent(id,

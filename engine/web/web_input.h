@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/finger_ids.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -68,16 +69,11 @@ public:
     static std::string keyName(const std::string& domKey);
 
 private:
-    int fingerIdFor(long browserId, bool create);
     void forget(int id);
 
-    struct Finger {
-        long browser;
-        int id;
-    };
     std::string canvas_;  // empty while not listening
     std::vector<Event> queue_;
-    std::vector<Finger> fingers_;
+    FingerIds fingers_;
     int primaryFinger_ = -1;  // the touch mirrored to the mouse
     bool hidden_ = false;
 };
