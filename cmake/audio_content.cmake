@@ -15,11 +15,6 @@ option(KC_BUILD_AUDIO_CONTENT "Generate the sound effects and voice lines" ON)
 set(KC_EFFECT_LOUDNESS -27 CACHE STRING "Loudness of generated sound effects (gated RMS, dB)")
 set(KC_VOICE_LOUDNESS -21 CACHE STRING "Loudness of voice lines (gated RMS, dB)")
 set(KC_AUDIO_PEAK_CEILING -3 CACHE STRING "Highest sample peak of a generated clip (dBFS)")
-# The voice of the voice lines: festival's HTS voice "slt" (a natural female voice), slowed a
-# little for small listeners; espeak-ng's clear but robotic voice where festival is missing.
-set(KC_VOICE_ARGS -v en-us+f3 -p 70 -s 150)
-set(KC_VOICE_TEMPO 0.9)
-
 # Cached so that tests and the app, in other folders of the build, see them.
 set(KC_AUDIO_CONTENT_DIR ${CMAKE_BINARY_DIR}/content CACHE INTERNAL "Generated content")
 set(KC_AUDIO_WORK_DIR ${CMAKE_BINARY_DIR}/content-work CACHE INTERNAL "Content build scratch")
@@ -38,16 +33,14 @@ if(NOT KC_BUILD_AUDIO_CONTENT OR EMSCRIPTEN)
   return()
 endif()
 
+# The voice of each language's lines is chosen by tools/voice/speak (festival's natural HTS
+# voice for English, espeak-ng where festival is missing); it says which.
+set(KC_SPEAK ${PROJECT_SOURCE_DIR}/tools/voice/speak)
+execute_process(COMMAND ${KC_SPEAK} --which en OUTPUT_VARIABLE KC_VOICE_ENGINE
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+message(STATUS "Voice lines (en): ${KC_VOICE_ENGINE}")
 find_program(KC_ESPEAK espeak-ng)
-find_program(KC_TEXT2WAVE text2wave)
 find_program(KC_SOX sox)
-find_path(KC_FESTIVAL_SLT cmu_us_slt_arctic_hts PATHS /usr/share/festival/voices/us NO_DEFAULT_PATH)
-if(KC_TEXT2WAVE AND KC_SOX AND KC_FESTIVAL_SLT)
-  set(KC_VOICE_ENGINE "festival, voice cmu_us_slt_arctic_hts, tempo ${KC_VOICE_TEMPO}")
-else()
-  set(KC_VOICE_ENGINE "espeak-ng ${KC_VOICE_ARGS} (festival or its voice festvox-us-slt-hts is missing)")
-endif()
-message(STATUS "Voice lines: ${KC_VOICE_ENGINE}")
 find_program(KC_OGGENC oggenc)
 if(NOT KC_ESPEAK OR NOT KC_OGGENC)
   message(FATAL_ERROR "The sound pipeline needs espeak-ng and oggenc (Debian packages espeak-ng, "
@@ -89,18 +82,12 @@ foreach(text ${KC_VOICE_TEXTS})
   set(raw ${KC_AUDIO_WORK_DIR}/voice/${id}.raw.wav)
   set(wav ${KC_AUDIO_WORK_DIR}/voice/${id}.wav)
   set(ogg ${KC_AUDIO_CONTENT_DIR}/voice/${id}.ogg)
-  if(KC_VOICE_ENGINE MATCHES "^festival")
-    set(speak COMMAND ${KC_TEXT2WAVE} -eval "(voice_cmu_us_slt_arctic_hts)" ${text} -o ${raw}.fast.wav
-        COMMAND ${KC_SOX} ${raw}.fast.wav ${raw} tempo -s ${KC_VOICE_TEMPO})
-  else()
-    set(speak COMMAND ${KC_ESPEAK} ${KC_VOICE_ARGS} -w ${raw} -f ${text})
-  endif()
   add_custom_command(
     OUTPUT ${ogg}
-    ${speak}
+    COMMAND ${KC_SPEAK} en ${text} ${raw}
     COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
     COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
-    DEPENDS ${text} soundgen ${CMAKE_CURRENT_LIST_FILE}
+    DEPENDS ${text} soundgen ${KC_SPEAK} ${CMAKE_CURRENT_LIST_FILE}
     COMMENT "Voice line ${id} (${KC_VOICE_ENGINE})"
     VERBATIM)
   list(APPEND KC_AUDIO_OUTPUTS ${ogg})
