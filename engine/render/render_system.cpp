@@ -355,6 +355,10 @@ void RenderSystem::render() {
     // Layout again: updates may have moved interface elements since the frame began.
     ui::layoutCanvases();
     if (!renderer_) return;
+    if (drawOnRequest_ && !forceRedraw_) {
+        presentNeeded_ = false;
+        return;
+    }
     const Vec2 size{float(screen.width), float(screen.height)};
 
     gatherScenes(gathered_);
@@ -422,6 +426,7 @@ void RenderSystem::render() {
     lastDigest_ = digest;
     forceRedraw_ = false;
     presentNeeded_ = true;
+    ++drawn_;
 }
 
 }  // namespace eng

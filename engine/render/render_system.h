@@ -84,9 +84,14 @@ public:
     bool presentNeeded() const { return presentNeeded_; }
     /// The next render() draws even when nothing changed (exposed window, screenshot).
     void requestRedraw() { forceRedraw_ = true; }
+    /// Draws only the frames asked for with requestRedraw() (and the first): offscreen
+    /// screenshots, where no one sees the frames between the shots.
+    void setDrawOnRequest(bool on) { drawOnRequest_ = on; }
     const RenderStats& stats() const { return stats_; }
     /// Frames that were built but not drawn, because nothing had changed.
     uint64_t skippedFrames() const { return skipped_; }
+    /// Frames drawn since the start.
+    uint64_t drawnFrames() const { return drawn_; }
 
     // --- building, also used by benchmarks and tests ------------------------------------
     /// What a frame draws, found in one walk of the open scenes (active objects, enabled
@@ -134,9 +139,11 @@ private:
     DrawList uiList_;
     uint64_t lastDigest_ = 0;
     bool forceRedraw_ = true;
+    bool drawOnRequest_ = false;
     bool presentNeeded_ = false;
     bool warnedNoCamera_ = false;
     uint64_t skipped_ = 0;
+    uint64_t drawn_ = 0;
     RenderStats stats_;
 };
 

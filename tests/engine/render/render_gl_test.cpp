@@ -288,6 +288,33 @@ TEST(RenderGolden, DemoSceneMatchesItsPictures) {
     }
 }
 
+TEST(RenderGolden, OffscreenRunsDrawOnlyTheFramesTheyShoot) {
+    // Nobody sees the frames between shots; drawing them all made long scripted runs slow
+    // and, never presented, kept the driver's queued frames in memory.
+    RuntimeOptions o;
+    o.contentRoots = {KC_RENDER_TEST_DATA};
+    o.scenes = {"render_demo.json"};
+    o.width = 320;
+    o.height = 180;
+    o.persistPreferences = false;
+    Runtime rt(std::move(o));
+    const std::string a = ::test::uniqueTempPath("kc_shot_a.png").string();
+    const std::string b = ::test::uniqueTempPath("kc_shot_b.png").string();
+    HeadlessGraphics g;
+    std::string error;
+    ASSERT_TRUE(g.setUp(rt, {{0.5, a}, {1.5, b}}, 1.0 / 60, error, true)) << error;
+    ASSERT_TRUE(rt.start()) << rt.error();
+    for (int i = 0; i < 150; ++i) rt.frame(1.0 / 60);
+    g.takeNext(::test::uniqueTempPath("kc_shot_c.png").string());
+    rt.frame(1.0 / 60);
+    rt.frame(1.0 / 60);
+    ASSERT_TRUE(g.allTaken());
+    EXPECT_TRUE(g.failures().empty());
+    // The first frame, the two timed shots and the one asked for.
+    EXPECT_LE(rt.render()->drawnFrames(), 4u);
+    EXPECT_EQ(loadBitmap(b).width, 320);
+}
+
 TEST(RenderGl, RefusedOffscreenGraphicsSayWhatFailedNotToRunHeadless) {
     // No EGL library: the offscreen window of headless screenshots cannot be made.
     setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
