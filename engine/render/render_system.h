@@ -111,8 +111,18 @@ public:
 
 private:
     uint32_t upload(const Bitmap& premultiplied, bool smooth) override;
-    /// Decodes and uploads the atlas pages that these lists draw for the first time.
-    void decodeNewPages(const std::vector<const DrawList*>& lists);
+    /// A drawn list with the transform of its pass, to tell how large its texels come out.
+    struct PassView {
+        const DrawList* list;
+        Mat4 viewProjection;
+        Vec2 viewport;
+    };
+    /// Decodes and uploads the atlas pages that these lists draw for the first time, each
+    /// shrunk when all it draws comes out at most half size, and decodes a shrunk page
+    /// again at full size once something of it is drawn larger.
+    void updatePages(const std::vector<PassView>& views);
+    /// Gives back the pixels of pages that no object of the open scenes shows.
+    void releaseUnusedPages();
 
     GlRenderer* renderer_ = nullptr;
     SpriteLibrary sprites_;
@@ -135,7 +145,8 @@ private:
     Gathered gathered_;
     std::vector<DrawList> cameraLists_;
     std::vector<RenderPass> passes_;  // kept from frame to frame, like the lists
-    std::vector<const DrawList*> drawnLists_;
+    std::vector<PassView> drawnViews_;
+    std::vector<int> openScenes_;  // handles, to see a scene close
     DrawList uiList_;
     uint64_t lastDigest_ = 0;
     bool forceRedraw_ = true;

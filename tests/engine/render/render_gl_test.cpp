@@ -227,6 +227,61 @@ TEST(RenderGl, AtlasPagesAreDecodedInTheFrameThatFirstDrawsThemAndABrokenOneDraw
     EXPECT_TRUE(near(pixel(shot, 50, 50), {40, 230, 40}));
 }
 
+TEST(RenderGl, PagesDrawnSmallAreDecodedAtHalfSizeAndPagesNoOpenSceneShowsAreGivenBack) {
+    namespace fs = std::filesystem;
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    fs::path dir = ::test::uniqueTempPath("kc_page_sizes");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "atlases");
+    fs::create_directories(dir / "fonts");
+    fs::copy_file(RenderSystem::builtContentDir() + "/fonts/andika-game.ttf",
+                  dir / "fonts" / "andika-game.ttf");
+    writePng((dir / "atlases" / "p_0.png").string(), solid(64, 64, 40, 230, 40));
+    writePng((dir / "atlases" / "p_1.png").string(), solid(64, 64, 230, 40, 40));
+    AtlasIndex idx;
+    idx.pages = {{"p_0.png", 64, 64}, {"p_1.png", 64, 64}};
+    // 64 texels a unit on a screen of 50 pixels a unit.
+    idx.sprites = {{"green", 0, 0, 0, 64, 64, {0.5f, 0.5f}, 64},
+                   {"red", 1, 0, 0, 64, 64, {0.5f, 0.5f}, 64}};
+    std::ofstream(dir / "atlases" / "sizes.json") << atlasIndexToJson(idx).dump();
+    std::ofstream(dir / "atlases" / "atlases.json") << R"({"atlases": ["sizes.json"]})";
+    f.render.loadContent(dir.string());
+    const uint32_t green = f.render.sprites().find("green")->texture;
+    const uint32_t red = f.render.sprites().find("red")->texture;
+
+    // At 0.4 screen pixels per texel half the texels show all there is to see.
+    SpriteRenderer* g = f.sprite("G", "green", {-1, 0, 0}, {0.5f, 0.5f, 1}, 0);
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{32, 32}));
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 50, 50), {40, 230, 40}));
+    g->transform().setLocalScale({1.2f, 1.2f, 1});  // drawn larger: decoded again, whole
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{64, 64}));
+
+    // The red page shown only by a second scene goes when that scene closes.
+    f.engine.scenes.loadSceneAdditive("empty");
+    f.frame();
+    ASSERT_EQ(f.engine.scenes.sceneCount(), 2);
+    Scene* second = f.engine.scenes.sceneAt(1);
+    f.engine.scenes.setActiveScene(second);
+    f.sprite("R", "red", {1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(red), (Vec2{64, 64}));
+    f.engine.scenes.setActiveScene(f.engine.scenes.sceneAt(0));
+    f.engine.scenes.unloadSceneAsync(second);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.engine.scenes.sceneCount(), 1);
+    EXPECT_EQ(f.gl->textureSize(red), (Vec2{1, 1}));
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{64, 64}));  // still shown
+    EXPECT_EQ(f.render.sprites().pendingPages(), 1u);
+    // Shown again later: decoded again.
+    f.sprite("R2", "red", {1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 150, 50), {230, 40, 40}));
+}
+
 TEST(RenderGl, DegenerateWindowsDrawWithoutErrors) {
     GlFixture f;
     ASSERT_TRUE(f.gl);
