@@ -62,7 +62,8 @@ const std::vector<uint8_t>* AtlasPage::alpha() {
     if (!alphaTried_ && !file.empty()) {
         alphaTried_ = true;
         try {
-            Bitmap img = loadBitmap(file);
+            // Premultiplying leaves alpha alone; row by row, only the pixels are held.
+            Bitmap img = loadPremultiplied(file, 1);
             if (img.width != width || img.height != height)
                 throw wrongSize(*this, img.width, img.height);
             alpha_ = alphaPlane(img);
