@@ -1,0 +1,40 @@
+#include "game/parents/setting_choice.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "game/flow/game_scene_manager.h"
+
+namespace kc {
+
+namespace {
+void showMark(const eng::Ref<eng::GameObject>& mark, bool on) {
+    if (eng::GameObject* m = mark.get(); m && m->activeSelf() != on) m->setActive(on);
+}
+}  // namespace
+
+void SettingChoice::Choose() {
+    if (!PersistentData::SetSetting(key, value)) return;
+    eng::engine().trace("settings.chosen", {{"key", key}, {"value", PersistentData::Setting(key)}});
+    showMark(mark, true);
+}
+
+void SettingChoice::awake() {
+    if (!mark) mark = gameObject().find("On");
+}
+
+void SettingChoice::onEnable() {
+    listener_.attach(*this, [self = eng::Ref<SettingChoice>(this)] {
+        if (self) self->Choose();
+    });
+}
+
+void SettingChoice::onDisable() {
+    listener_.detach();
+}
+
+// Read every frame: a reset or a sibling's choice moves the mark without telling anyone.
+void SettingChoice::update() {
+    showMark(mark, PersistentData::IsSetting(key) && PersistentData::Setting(key) == value);
+}
+
+}  // namespace kc
