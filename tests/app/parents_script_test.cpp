@@ -206,7 +206,14 @@ TEST(SoundSettingsRun, AVolumeStepReachesTheMixerAndSurvivesARestart) {
             kc::PersistentData::SoundVolume(50);
             r.play([] {}, 2);
         }
-        // Music at a quarter step, sound at half, each squared; music leaves sound alone.
+        // Music hangs from its own root, not from master (the sound volume), and the other
+        // way round.
+        eng::AudioMixer& m = eng::AudioService::current()->mixer();
+        const eng::GroupId setting = m.findGroup(kc::SoundSettings::kMusicSettingGroup);
+        EXPECT_EQ(m.groupParent(m.findGroup("music")), setting);
+        EXPECT_EQ(m.groupParent(setting).index, -1);
+        EXPECT_EQ(m.groupParent(m.findGroup("voices")), eng::kMasterGroup);
+        // Music at a quarter step, sound at half, each squared.
         EXPECT_FLOAT_EQ(volumes(r.engine()).first, 0.25f);
         EXPECT_FLOAT_EQ(volumes(r.engine()).second, 0.0625f);
     }
