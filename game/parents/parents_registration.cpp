@@ -7,8 +7,8 @@
 namespace kc {
 
 void registerParentsTypes(eng::TypeRegistry& registry) {
-    eng::registerComponents<SoundSettings, SettingChoice, ResetSavedData, OpenParentsCorner>(
-        registry);
+    eng::registerComponents<SoundSettings, SettingChoice, LanguageChoice, ResetSavedData,
+                            OpenParentsCorner>(registry);
 }
 
 }  // namespace kc

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "game/flow/game_scene_manager.h"
+#include "game/ui/localized_text.h"
 
 namespace kc {
 
@@ -35,6 +36,33 @@ void SettingChoice::onDisable() {
 // Read every frame: a reset or a sibling's choice moves the mark without telling anyone.
 void SettingChoice::update() {
     showMark(mark, PersistentData::IsSetting(key) && PersistentData::Setting(key) == value);
+}
+
+void LanguageChoice::Choose() {
+    eng::engine().prefs.setString(kLanguagePreference, language);
+    eng::engine().trace("settings.chosen", {{"key", kLanguagePreference}, {"value", language}});
+    showMark(mark, true);
+    GameSceneManager* manager = GameSceneManager::instance.get();
+    const eng::Scene* scene = gameObject().scene();
+    if (manager && scene) manager->LoadScene(scene->name(), this);
+}
+
+void LanguageChoice::awake() {
+    if (!mark) mark = gameObject().find("On");
+}
+
+void LanguageChoice::onEnable() {
+    listener_.attach(*this, [self = eng::Ref<LanguageChoice>(this)] {
+        if (self) self->Choose();
+    });
+}
+
+void LanguageChoice::onDisable() {
+    listener_.detach();
+}
+
+void LanguageChoice::update() {
+    showMark(mark, eng::engine().prefs.getString(kLanguagePreference) == language);
 }
 
 }  // namespace kc

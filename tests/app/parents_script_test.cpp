@@ -118,7 +118,7 @@ TEST(CalmPlay, TheDoorWelcomesTheDinnerWhateverTheClockAndAnEarlierLostGameSay) 
     EXPECT_NE(std::find(requested.begin(), requested.end(), "end_win"), requested.end());
 }
 
-TEST(ParentsScript, OpensTheCornerThroughTheGateAtEveryScreenShapeAndNoKeepsTheSettings) {
+TEST(ParentsScript, OpensTheCornerThroughTheGateChoosesFrenchAndCalmPlayAndNoKeepsThem) {
     for (const auto& [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         test::AppRun app;
@@ -138,7 +138,7 @@ TEST(ParentsScript, OpensTheCornerThroughTheGateAtEveryScreenShapeAndNoKeepsTheS
             if (ev == "scene.loaded") events.push_back(j["scene"]);
         }
         EXPECT_EQ(events, (std::vector<std::string>{"main", "title", "gate.asked", "gate.passed",
-                                                    "parents", "settings.reset.asked",
+                                                    "parents", "parents", "settings.reset.asked",
                                                     "settings.reset.answered", "title"}));
         EXPECT_EQ(errorsOf(trace), std::vector<std::string>{});
         // Saved as it was chosen, and still there after "no".
@@ -146,6 +146,7 @@ TEST(ParentsScript, OpensTheCornerThroughTheGateAtEveryScreenShapeAndNoKeepsTheS
         const eng::Json saved = eng::Json::parse(in);
         EXPECT_EQ(saved.value("CALM_PLAY", -1), 1);
         EXPECT_EQ(saved.value("MUSIC_VOLUME", -1), 25);
+        EXPECT_EQ(saved.value("language", ""), "fr");
     }
 }
 
