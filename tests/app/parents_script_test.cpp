@@ -84,7 +84,9 @@ TEST(CalmPlay, WinsATaskStepWithTheClockHiddenAndNoDoorbellWhileWithoutItTheStep
         };
         // Without calm play the clock's end brings the doorbells within a few seconds.
         const auto status = run.play(each, calm ? 1 << 20 : 240);
-        if (calm) EXPECT_EQ(status, eng::ScriptPlayer::Status::Done);
+        if (calm) {
+            EXPECT_EQ(status, eng::ScriptPlayer::Status::Done);
+        }
         EXPECT_EQ(clockSeen, !calm);
         EXPECT_EQ(doorbellSeen, !calm);
         run.runner.reset();
