@@ -178,3 +178,30 @@ TEST(Language, WhatFrenchLacksOrBreaksComesInEnglishWithOneWarningNamingTheFile)
         EXPECT_NE(log.lines[0].find(c.warning), std::string::npos) << log.lines[0];
     }
 }
+
+TEST(Language, ASceneTextFieldTakesAPlainTextOrATableId) {
+    eng::Engine e;
+    e.assets.setRoots({KC_SOURCE_CONTENT});
+    eng::LoadContext ctx("scenes/x.json", &e.assets);
+    auto load = [&](const char* json) {
+        kc::LocalizedString s;
+        eng::FieldTraits<kc::LocalizedString>::load(eng::Json::parse(json), s, ctx, "/t");
+        return s.text;
+    };
+    EXPECT_EQ(load(R"("Merci !")"), "Merci !");
+    EXPECT_EQ(load(R"({"shown": "donate_thanks"})"), "Thank you!");
+    e.prefs.setString(kc::kLanguagePreference, "fr");
+    EXPECT_EQ(load(R"({"shown": "donate_thanks"})"), "Merci\u00a0!");
+    for (auto [json, where] :
+         {std::pair{R"({"shown": "Bad-Id"})", "/t/shown"},
+          std::pair{R"({"shown": "a", "text": "b"})", "/t"}, std::pair{R"(3)", "/t"}}) {
+        SCOPED_TRACE(json);
+        try {
+            load(json);
+            ADD_FAILURE() << "no error";
+        } catch (const eng::DataError& err) {
+            EXPECT_EQ(err.file(), "scenes/x.json");
+            EXPECT_EQ(err.path(), where);
+        }
+    }
+}
