@@ -41,10 +41,6 @@ public:
     bool firstReport(std::string_view what) { return reported.insert(std::string(what)).second; }
 };
 
-}  // namespace kc
-
-namespace kc {
-
 std::string voiceLineIndexPath(std::string_view language) {
     return "voice/" + std::string(language) + "/voice_lines.json";
 }

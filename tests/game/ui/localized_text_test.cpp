@@ -29,8 +29,8 @@ struct FrenchFixture {
         write("voice/fr/voice_lines.json", R"({"language": "fr", "voiceLines": [
             {"id": "wind_the_clock", "text": "Remonte l'horloge !",
              "clip": "voice/fr/wind_the_clock.ogg"},
-            {"id": "well_done", "text": "Bravo !", "clip": "voice/fr/well_done.ogg"}]})");
-        // Any real clip will do for French here; well_done's clip is left out.
+            {"id": "well_done", "text": "Bravo !", "clip": "voice/fr/gone.ogg"}]})");
+        // Any real clip will do for French here; well_done's clip is nowhere.
         fs::copy_file(fs::path(KC_CONTENT_BUILD_DIR) / "voice/en/wind_the_clock.ogg",
                       dir / "voice/fr/wind_the_clock.ogg");
         say("wind_the_clock");
@@ -138,7 +138,7 @@ TEST(Language, WhatFrenchLacksOrBreaksComesInEnglishWithOneWarningNamingTheFile)
          "fr",
          [](FrenchFixture& f) { f.say("well_done"); },
          {"Well done!", "voice/en/well_done.ogg", "L'Horloge de cuisine"},
-         "voice/fr/well_done.ogg is missing"},
+         "voice/fr/gone.ogg is missing"},
         {"a broken table",
          "fr",
          [](FrenchFixture& f) { f.write("text/fr.json", R"({"language": )"); },
@@ -151,11 +151,11 @@ TEST(Language, WhatFrenchLacksOrBreaksComesInEnglishWithOneWarningNamingTheFile)
          },
          {"Remonte l'horloge !", "voice/fr/wind_the_clock.ogg", "Kitchen Clock"},
          "text/fr.json: /shown/x: a text"},
-        {"no voice index",
+        {"a broken voice index",
          "fr",
-         [](FrenchFixture& f) { fs::remove(f.dir / "voice/fr/voice_lines.json"); },
+         [](FrenchFixture& f) { f.write("voice/fr/voice_lines.json", "{"); },
          {"Wind the clock!", "voice/en/wind_the_clock.ogg", "L'Horloge de cuisine"},
-         "voice/fr/voice_lines.json is missing"},
+         "voice/fr/voice_lines.json: /: valid JSON"},
         {"a broken English table: texts stay as the scene has them",
          "en",
          [](FrenchFixture& f) { f.write("text/en.json", "not json"); },
@@ -176,5 +176,32 @@ TEST(Language, WhatFrenchLacksOrBreaksComesInEnglishWithOneWarningNamingTheFile)
         load(w, c.language);  // the same again: nothing more to say
         ASSERT_EQ(log.lines.size(), 1u) << testing::PrintToString(log.lines);
         EXPECT_NE(log.lines[0].find(c.warning), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST(Language, ASceneTextFieldTakesAPlainTextOrATableId) {
+    eng::Engine e;
+    e.assets.setRoots({KC_SOURCE_CONTENT});
+    eng::LoadContext ctx("scenes/x.json", &e.assets);
+    auto load = [&](const char* json) {
+        kc::LocalizedString s;
+        eng::FieldTraits<kc::LocalizedString>::load(eng::Json::parse(json), s, ctx, "/t");
+        return s.text;
+    };
+    EXPECT_EQ(load(R"("Merci !")"), "Merci !");
+    EXPECT_EQ(load(R"({"shown": "donate_thanks"})"), "Thank you!");
+    e.prefs.setString(kc::kLanguagePreference, "fr");
+    EXPECT_EQ(load(R"({"shown": "donate_thanks"})"), "Merci\u00a0!");
+    for (auto [json, where] :
+         {std::pair{R"({"shown": "Bad-Id"})", "/t/shown"},
+          std::pair{R"({"shown": "a", "text": "b"})", "/t"}, std::pair{R"(3)", "/t"}}) {
+        SCOPED_TRACE(json);
+        try {
+            load(json);
+            ADD_FAILURE() << "no error";
+        } catch (const eng::DataError& err) {
+            EXPECT_EQ(err.file(), "scenes/x.json");
+            EXPECT_EQ(err.path(), where);
+        }
     }
 }

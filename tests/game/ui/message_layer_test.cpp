@@ -150,6 +150,7 @@ TEST(BubbleMessageFromData, PlainTextVoiceLinesAndTextWithClip) {
         {R"({"text": "Bravo", "clip": "voice/en/well_done.ogg"})", "Bravo",
          "voice/en/well_done.ogg"},
         {R"({"text": "Line one\nline two"})", "Line one\nline two", nullptr},
+        {R"({"shown": "demo_yes"})", "Yes!", nullptr},  // a label of the text table, unspoken
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -189,6 +190,8 @@ TEST(BubbleMessageFromData, ErrorsNameTheFileThePathAndWhatWasExpected) {
         {R"({"txt": "Hi"})", "/m/txt", "an object with \"voice\""},
         {R"({"text": 5})", "/m/text", "a string"},
         {R"(42)", "/m", "a text, null"},
+        {R"({"shown": 3})", "/m/shown", "a text id"},
+        {R"({"shown": "demo_yes", "text": "Hi"})", "/m", "alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
