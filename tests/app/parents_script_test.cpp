@@ -8,6 +8,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/random.h"
+#include "engine/render/ui_graphics.h"
 #include "game/donation/parental_gate.h"
 #include "game/flow/game_state.h"
 #include "game/flow/persistent_data.h"
@@ -149,6 +150,11 @@ TEST(ParentsScript, OpensTheCornerThroughTheGateChoosesFrenchAndCalmPlayAndNoKee
         EXPECT_EQ(saved.value("CALM_PLAY", -1), 1);
         EXPECT_EQ(saved.value("MUSIC_VOLUME", -1), 25);
         EXPECT_EQ(saved.value("language", ""), "fr");
+        // The title the corner went back to speaks French.
+        eng::GameObject* button = app.runtime->engine().find("Grown-ups Button");
+        ASSERT_NE(button, nullptr);
+        auto* label = button->find("Label")->getComponent<eng::ui::Text>();
+        EXPECT_EQ(label->text, "Parents");
     }
 }
 
