@@ -228,3 +228,18 @@ TEST(SoundSettingsRun, AVolumeStepReachesTheMixerAndSurvivesARestart) {
     }
     std::filesystem::remove_all(keep);
 }
+
+// The whole won game in calm play: nothing in it leans on the clock being there.
+TEST(CalmPlay, TheWonGamePlaysToTheDinnerWithoutAClock) {
+    test::AppRun app;
+    app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/game_won.json";
+    writePrefs(app, R"({"CALM_PLAY": 1})");
+    std::string error;
+    ASSERT_EQ(app.run(error), eng::RunOk) << error;
+    const auto trace = readTrace(app.options.tracePath);
+    bool dinner = false;
+    for (const auto& j : trace)
+        dinner = dinner || (j["event"] == "scene.loaded" && j["scene"] == "end_win");
+    EXPECT_TRUE(dinner);
+    EXPECT_EQ(errorsOf(trace), std::vector<std::string>{});
+}
