@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # fetch_pico offline: a download that does not match its pinned hash is refused and nothing
-# of it is kept; a folder that has Pico already is left alone.
+# of it is kept, and French lines then say they are spoken by espeak-ng; a folder that has
+# Pico already is left alone.
 set -uo pipefail
-fetch=${1:?fetch_pico_test.sh PATH/TO/fetch_pico}
+fetch=${1:?fetch_pico_test.sh PATH/TO/fetch_pico PATH/TO/speak}
+speak=${2:?}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -20,6 +22,11 @@ grep -q "refused libttspico0_1.0+git20130326-13_amd64.deb: its SHA-256 is .*, ex
     "$work/err" || fail "no refusal naming the file and both hashes: $(cat "$work/err")"
 [[ -z $(ls -A "$work/tools/pico/debs") ]] || fail "a refused download was kept: $(ls "$work/tools/pico/debs")"
 [[ ! -e $work/tools/pico/run/pico2wave ]] || fail "a wrapper was made from a refused download"
+
+# French falls back to espeak-ng and says why.
+which=$(KC_VOICE_TOOLS=$work/tools KC_PICO_POOL=$work/pool "$speak" --which fr 2>/dev/null)
+[[ $which == "espeak-ng fr+f3 (Pico could not be fetched: refused libttspico0"* ]] ||
+    fail "speak --which fr without Pico said: $which"
 
 # A pool without the packages.
 KC_PICO_POOL=$work/empty "$fetch" "$work/tools" 2>"$work/err" && fail "a missing download succeeded"
