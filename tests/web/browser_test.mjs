@@ -102,6 +102,10 @@ async function languagePacks(browser, url) {
   const context = await browser.newContext({...devices['Pixel 5 landscape'], locale: 'fr-FR'});
   try {
     const page = await context.newPage();
+    const warned = [];
+    page.on('console', (m) => {
+      if (/^\[(warning|error)\]/.test(m.text()) || m.type() === 'error') warned.push(m.text());
+    });
     const fetched = [];
     page.on('request', (r) => {
       const m = /(voice-[a-z]+)\.pack\.gz$/.exec(r.url());
@@ -110,6 +114,7 @@ async function languagePacks(browser, url) {
     await firstFrame(page, url, 'french');
     seen.french = fetched.splice(0);
     if (seen.french.join() !== 'voice-fr') fail(`a French browser fetched ${seen.french}`);
+    await page.screenshot({path: path.join(out, '8-french-title.png')});
     if ((await page.evaluate(() => Module.kcContentPart('voice/fr'))) !== 1)
       fail('the loaded French pack was asked for again');
     // The saves ask for English; asking for its pack reloads the page, which fetches it.
@@ -123,6 +128,7 @@ async function languagePacks(browser, url) {
     seen.afterSwitch = fetched.splice(0);
     if (seen.afterSwitch.join() !== 'voice-en')
       fail(`after the switch to English the page fetched ${seen.afterSwitch}`);
+    if (warned.length) fail('the page logged warnings or errors:\n  ' + warned.join('\n  '));
   } finally {
     await context.close();
   }
