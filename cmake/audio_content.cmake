@@ -137,6 +137,7 @@ foreach(table ${KC_TEXT_TABLES})
   set(work ${KC_AUDIO_WORK_DIR}/voice/${lang})
   set(out ${KC_AUDIO_CONTENT_DIR}/voice/${lang})
   file(MAKE_DIRECTORY ${work} ${out})
+  file(CONFIGURE OUTPUT ${work}/engine.txt CONTENT "${engine}\n" @ONLY)  # another voice: lines remade
   foreach(id ${ids})
     string(JSON text GET "${json}" lines ${id})
     set(txt ${work}/${id}.txt)
@@ -155,7 +156,7 @@ foreach(table ${KC_TEXT_TABLES})
       COMMAND ${KC_SPEAK} ${lang} ${txt} ${raw}
       COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
       COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
-      DEPENDS ${txt} soundgen ${KC_SPEAK}
+      DEPENDS ${txt} soundgen ${KC_SPEAK} ${work}/engine.txt
       COMMENT "Voice line ${lang}/${id} (${engine})"
       VERBATIM)
     list(APPEND KC_AUDIO_OUTPUTS ${ogg})

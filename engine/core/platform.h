@@ -55,6 +55,16 @@ public:
     /// Replaces the system opener (tests, the web backend). Receives a checked address.
     std::function<void(const std::string&)> urlOpener;
 
+    /// Content that a backend loads in parts (the web page fetches one language's voice pack
+    /// of several): makes sure part `name` (a content folder, like "voice/fr") is at hand.
+    /// False when it is not and the program restarts to load it (the web page writes its
+    /// saves, then reloads); true when it is there, or the backend has no such part.
+    bool ensureContentPart(const std::string& name) {
+        return contentPartLoader ? contentPartLoader(name) : true;
+    }
+    /// Set by a backend that loads content in parts; unset, all content is at hand.
+    std::function<bool(const std::string&)> contentPartLoader;
+
     void quit() { quitRequested = true; }
     bool quitRequested = false;
 

@@ -12,6 +12,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/web/content_parts.h"
 #include "engine/web/web_input.h"
 
 // JavaScript, kept as written.
@@ -216,6 +217,7 @@ bool runBrowser(std::unique_ptr<Runtime> rt, const BrowserOptions& o) {
             eng_web_trace(fields.dump().c_str());
         };
     e.app.urlOpener = [](const std::string& url) { eng_web_open_url(url.c_str()); };
+    installContentParts(e);
     e.input.setMousePresent(false);  // until the page sees a mouse
     b->rt->attachRenderer(b->gl.get());
     b->input = std::make_unique<WebInput>();
