@@ -42,6 +42,8 @@ void LanguageChoice::Choose() {
     eng::engine().prefs.setString(kLanguagePreference, language);
     eng::engine().trace("settings.chosen", {{"key", kLanguagePreference}, {"value", language}});
     showMark(mark, true);
+    // The web page holds one language's voice lines: another one reloads it, saves written.
+    if (!eng::engine().app.ensureContentPart("voice/" + currentLanguage())) return;
     GameSceneManager* manager = GameSceneManager::instance.get();
     const eng::Scene* scene = gameObject().scene();
     if (manager && scene) manager->LoadScene(scene->name(), this);

@@ -10,9 +10,11 @@
 #include "engine/core/random.h"
 #include "engine/render/ui_graphics.h"
 #include "game/donation/parental_gate.h"
+#include "game/flow/game_scene_manager.h"
 #include "game/flow/game_state.h"
 #include "game/flow/persistent_data.h"
 #include "game/parents/open_parents_corner.h"
+#include "game/parents/setting_choice.h"
 #include "game/parents/sound_settings.h"
 #include "tests/app/app_run.h"
 
@@ -242,4 +244,35 @@ TEST(CalmPlay, TheWonGamePlaysToTheDinnerWithoutAClock) {
         dinner = dinner || (j["event"] == "scene.loaded" && j["scene"] == "end_win");
     EXPECT_TRUE(dinner);
     EXPECT_EQ(errorsOf(trace), std::vector<std::string>{});
+}
+
+// On the web only one language's voice lines are loaded: choosing another asks for them,
+// and when the page must reload to fetch them the corner does not open itself again.
+TEST(ParentsLanguage, ChoosingALanguageAsksForItsVoiceLinesFirst) {
+    for (bool atHand : {true, false}) {
+        SCOPED_TRACE(atHand ? "voice lines at hand" : "the page reloads for them");
+        SteppedRun run;
+        run.app.settings.buildList = "builds/parents.json";
+        run.app.options.seconds = 1e6;
+        ASSERT_EQ(run.start(), eng::RunOk);
+        std::vector<std::string> asked;
+        run.engine().app.contentPartLoader = [&](const std::string& part) {
+            asked.push_back(part);
+            return atHand;
+        };
+        run.play([] {}, 3);
+        kc::GameSceneManager::instance->LoadScene("parents");
+        run.play([] {}, 3);
+        eng::GameObject* french = run.engine().find("Language French");
+        ASSERT_NE(french, nullptr);
+        french->getComponent<kc::LanguageChoice>()->Choose();
+        run.play([] {}, 3);
+        EXPECT_EQ(asked, std::vector<std::string>{"voice/fr"});
+        EXPECT_EQ(run.engine().prefs.getString("language"), "fr");
+        int cornerLoads = 0;
+        run.runner.reset();
+        for (const auto& j : readTrace(run.app.options.tracePath))
+            cornerLoads += j["event"] == "scene.loaded" && j["scene"] == "parents";
+        EXPECT_EQ(cornerLoads, atHand ? 2 : 1);
+    }
 }
