@@ -141,7 +141,10 @@ TEST(ParentsSettings, AStoreKilledWhileItIsWrittenIsWholeAfterwards) {
                 prefs.save();
             }
         }
-        usleep(20000 + 7000 * round);
+        // Once a first store is there (a slow build may take a while), at a different moment
+        // of the saves each round.
+        for (int wait = 0; wait < 500 && !fs::exists(file); ++wait) usleep(10000);
+        usleep(3000 + 7000 * round);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
