@@ -13,6 +13,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
     registerEndingTypes(registry);
     registerDonationTypes(registry);
     registerDebugTypes(registry);
+    registerParentsTypes(registry);
 }
 
 }  // namespace kc

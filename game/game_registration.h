@@ -18,6 +18,8 @@ void registerSoundTypes(eng::TypeRegistry& registry);
 void registerEndingTypes(eng::TypeRegistry& registry);
 void registerDonationTypes(eng::TypeRegistry& registry);
 void registerDebugTypes(eng::TypeRegistry& registry);
+/// The parents' corner and its settings (game/parents).
+void registerParentsTypes(eng::TypeRegistry& registry);
 /// The kitchen clock's display components (game/ui/clock), added by registerUiTypes.
 void registerClockTypes(eng::TypeRegistry& registry);
 

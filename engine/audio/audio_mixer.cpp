@@ -332,6 +332,31 @@ GroupId AudioMixer::addGroup(const std::string& name, GroupId parent) {
     return id;
 }
 
+void AudioMixer::setGroupParent(GroupId group, GroupId parent) {
+    checkGroup(group, "AudioMixer::setGroupParent");
+    if (group.index == kMasterGroup.index)
+        throw Error("AudioMixer::setGroupParent: master has no parent");
+    if (parent.index != -1) {
+        checkGroup(parent, "AudioMixer::setGroupParent");
+        for (int p = parent.index; p >= 0; p = groups_[p].parent)
+            if (p == group.index)
+                throw Error("AudioMixer::setGroupParent: \"" + groups_[parent.index].name +
+                            "\" is \"" + groups_[group.index].name + "\" or below it");
+    }
+    groups_[group.index].parent = parent.index;
+    Command c;
+    c.type = CommandType::SetGroupParent;
+    c.slot = uint32_t(group.index);
+    c.value = parent.index;
+    push(c);
+}
+
+GroupId AudioMixer::groupParent(GroupId group) const {
+    return group.index >= 0 && group.index < int(groups_.size())
+               ? GroupId{groups_[group.index].parent}
+               : GroupId{-1};
+}
+
 GroupId AudioMixer::findGroup(std::string_view name) const {
     for (size_t i = 0; i < groups_.size(); ++i)
         if (groups_[i].name == name) return {int(i)};

@@ -99,6 +99,12 @@ public:
     /// A new group feeding `parent`. Throws Error for a duplicate name, an unknown parent or
     /// more than kMaxGroups groups.
     GroupId addGroup(const std::string& name, GroupId parent = kMasterGroup);
+    /// Moves `group` under `parent`, or makes it a root of its own (its gain is then its own
+    /// volume alone) with GroupId{-1}. Throws Error for master, unknown groups and a parent
+    /// that is `group` or below it.
+    void setGroupParent(GroupId group, GroupId parent);
+    /// The group's parent; -1 for master and for roots.
+    GroupId groupParent(GroupId group) const;
     /// The group of that name ("master", "effects", "voices", "music", or added), or -1.
     GroupId findGroup(std::string_view name) const;
     const std::string& groupName(GroupId group) const;

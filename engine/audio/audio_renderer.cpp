@@ -259,12 +259,22 @@ void AudioRenderer::apply(const Command& c) {
 }
 
 void AudioRenderer::advanceGroups(int frames) {
+    std::array<float, kMaxGroups> own{};
     for (int g = 0; g < kMaxGroups; ++g) {
         Group& gr = groups_[g];
         if (gr.done < gr.total) gr.done = std::min(gr.total, gr.done + frames);
-        float v = gr.value();
-        // Parents always have lower indices, so one pass gives the product along the chain.
-        groupGain_[g] = (g > 0 && gr.parent >= 0 && gr.parent < g) ? v * groupGain_[gr.parent] : v;
+        own[g] = gr.value();
+    }
+    // A group may be moved under one made after it, so each walks its own chain; the mixer
+    // refuses cycles, and the walk is bounded all the same.
+    for (int g = 0; g < kMaxGroups; ++g) {
+        float gain = own[g];
+        int p = g > 0 ? groups_[g].parent : -1;
+        for (int depth = 0; p >= 0 && p < kMaxGroups && p != g && depth < kMaxGroups; ++depth) {
+            gain *= own[p];
+            p = p > 0 ? groups_[p].parent : -1;
+        }
+        groupGain_[g] = gain;
     }
 }
 

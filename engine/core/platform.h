@@ -40,6 +40,9 @@ public:
     /// build would too).
     bool touchScreen = false;
     std::string version;
+    /// The system's locale as the backend reports it ("fr_FR.UTF-8" on a desktop, "fr-CA" in
+    /// a browser), empty when none is known. What it means is the game's business.
+    std::string locale;
 
     /// A packaged text resource ("commit", "version"), or nullopt if none.
     std::optional<std::string> textResource(const std::string& name) const;
@@ -52,6 +55,16 @@ public:
     /// Replaces the system opener (tests, the web backend). Receives a checked address.
     std::function<void(const std::string&)> urlOpener;
 
+    /// Content that a backend loads in parts (the web page fetches one language's voice pack
+    /// of several): makes sure part `name` (a content folder, like "voice/fr") is at hand.
+    /// False when it is not and the program restarts to load it (the web page writes its
+    /// saves, then reloads); true when it is there, or the backend has no such part.
+    bool ensureContentPart(const std::string& name) {
+        return contentPartLoader ? contentPartLoader(name) : true;
+    }
+    /// Set by a backend that loads content in parts; unset, all content is at hand.
+    std::function<bool(const std::string&)> contentPartLoader;
+
     void quit() { quitRequested = true; }
     bool quitRequested = false;
 
@@ -59,6 +72,10 @@ public:
     bool paused = false;
     bool focused = true;
 };
+
+/// The desktop's locale: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+/// empty, as POSIX orders them; empty when none is.
+std::string environmentLocale();
 
 /// True for http:// and https:// addresses with a host and no control characters.
 bool isWebAddress(const std::string& url);

@@ -12,6 +12,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/web/content_parts.h"
 #include "engine/web/web_input.h"
 
 // JavaScript, kept as written.
@@ -28,6 +29,12 @@ EM_JS(void, eng_web_report_error, (const char* text), {
 
 EM_JS(void, eng_web_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
+});
+
+// The browser's language ("fr-FR"), or an empty string, into `out`.
+EM_JS(void, eng_web_language, (char* out, int size), {
+    var l = (typeof navigator !== 'undefined' && navigator.language) || '';
+    stringToUTF8(String(l), out, size);
 });
 
 EM_JS(int, eng_web_tracing, (), { return Array.isArray(Module['kcTrace']) ? 1 : 0; });
@@ -210,6 +217,7 @@ bool runBrowser(std::unique_ptr<Runtime> rt, const BrowserOptions& o) {
             eng_web_trace(fields.dump().c_str());
         };
     e.app.urlOpener = [](const std::string& url) { eng_web_open_url(url.c_str()); };
+    installContentParts(e);
     e.input.setMousePresent(false);  // until the page sees a mouse
     b->rt->attachRenderer(b->gl.get());
     b->input = std::make_unique<WebInput>();
@@ -222,6 +230,11 @@ bool runBrowser(std::unique_ptr<Runtime> rt, const BrowserOptions& o) {
         if (fx.redraw && run->rt->render()) run->rt->render()->requestRedraw();
         return true;
     });
+    if (b->rt->engine().app.locale.empty()) {
+        char language[64] = {};
+        eng_web_language(language, int(sizeof language));
+        b->rt->engine().app.locale = language;
+    }
     if (!b->rt->start()) return fail(b->rt->error());
     b->last = emscripten_get_now() / 1000.0;
     current = b.release();  // lives as long as the page

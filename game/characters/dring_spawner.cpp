@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/ui_canvas.h"
+#include "game/flow/persistent_data.h"
 
 namespace kc {
 
@@ -13,6 +14,8 @@ void DringSpawner::describe(eng::Fields<DringSpawner>& f) {
 }
 
 void DringSpawner::update() {
+    // Calm play never rings, whoever switched the spawner on.
+    if (PersistentData::CalmPlay()) return;
     timeUntilNextSpawn -= eng::engine().time.deltaTime;
     if (timeUntilNextSpawn > 0) return;
     spawn();

@@ -6,6 +6,7 @@
 #include "game/ending/door_opener.h"
 #include "game/flow/game_scene_manager.h"
 #include "game/flow/game_state.h"
+#include "game/flow/persistent_data.h"
 #include "game/ui/bubble_messages.h"
 
 namespace kc {
@@ -40,7 +41,9 @@ void HodorScript::update() {
         !endSequenceStarted) {
         endSequenceStarted = true;
         const GameState* gs = GameState::instance.get();
-        startSequence(gs && gs->isGameLost ? loseSequence() : winSequence());
+        // Calm play lets no game be lost, whatever an earlier game left in the flag.
+        const bool lost = gs && gs->isGameLost && !PersistentData::CalmPlay();
+        startSequence(lost ? loseSequence() : winSequence());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/flow/persistent_data.h"
 
 namespace kc {
 
@@ -93,7 +94,12 @@ float GameState::timeProgress() const {
 }
 
 float GameState::timeSinceEnd() const {
+    if (PersistentData::CalmPlay()) return 0;
     return std::max(0.0f, currentTimePassed - maxTime);
+}
+
+bool GameState::isTimeUp() const {
+    return !PersistentData::CalmPlay() && timeProgress() >= 1;
 }
 
 }  // namespace kc

@@ -75,8 +75,11 @@ public:
     /// 0 before the game starts, else the clock's share used, 0 to 1. A clock length of 0 or
     /// less (logged when the state wakes) never runs out: it reads 0.
     float timeProgress() const;
-    /// Seconds the clock has run past its end, else 0.
+    /// Seconds the clock has run past its end, else 0. Always 0 in calm play (the parents'
+    /// corner), where the clock never ends.
     float timeSinceEnd() const;
+    /// The clock has run out, so the step under way is lost: never in calm play.
+    bool isTimeUp() const;
 
     void awake() override;
     void update() override;

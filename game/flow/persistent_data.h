@@ -1,5 +1,6 @@
-// The five saved yes/no flags, stored as integers (1 for true) in the preference store.
-// A write reaches the disk at the end of its frame; ResetAll saves at once.
+// The five saved yes/no flags, stored as integers (1 for true) in the preference store, and
+// the parents' corner's settings beside them. A write reaches the disk at the end of its
+// frame; ResetAll saves at once (and brings every setting back to its default).
 #pragma once
 
 #include <string>
@@ -22,6 +23,28 @@ public:
     static void HasDonated(bool v) { set("HAS_DONATED", v); }
     static bool HasSeenWinScreenDonationScreen() { return get("HAS_SEEN_DONATION_SCREEN"); }
     static void HasSeenWinScreenDonationScreen(bool v) { set("HAS_SEEN_DONATION_SCREEN", v); }
+
+    // The parents' corner. Absent keys read as the game as it always was: full sound and
+    // music, the kitchen clock on.
+    static constexpr const char* kSoundVolumeKey = "SOUND_VOLUME";
+    static constexpr const char* kMusicVolumeKey = "MUSIC_VOLUME";
+    static constexpr const char* kCalmPlayKey = "CALM_PLAY";
+    /// Percent, 0 to 100; voice lines count as sound.
+    static int SoundVolume() { return Setting(kSoundVolumeKey); }
+    static void SoundVolume(int percent) { SetSetting(kSoundVolumeKey, percent); }
+    static int MusicVolume() { return Setting(kMusicVolumeKey); }
+    static void MusicVolume(int percent) { SetSetting(kMusicVolumeKey, percent); }
+    /// No clock on screen, no doorbells, no lost game.
+    static bool CalmPlay() { return Setting(kCalmPlayKey) == 1; }
+    static void CalmPlay(bool on) { SetSetting(kCalmPlayKey, on ? 1 : 0); }
+
+    /// Whether `key` is one of the settings above.
+    static bool IsSetting(const std::string& key);
+    /// A setting's value; its default when absent or outside its range (a store edited by
+    /// hand must not mute the game or hide the clock by accident).
+    static int Setting(const std::string& key);
+    /// Stores `value` limited to the setting's range; an unknown key is refused (false).
+    static bool SetSetting(const std::string& key, int value);
 
     /// Deletes every key, saves at once and logs "RESET ALL SAVED DATA".
     static void ResetAll();

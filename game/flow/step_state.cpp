@@ -82,7 +82,7 @@ void StepState::update() {
     switch (fsm.currentState) {
         case State::Playing: {
             if (gs->isSessionStarted) gs->currentTimePassed += eng::engine().time.deltaTime;
-            const bool outOfTime = gs->timeProgress() >= 1;
+            const bool outOfTime = gs->isTimeUp();
             // The last step may still be won while the doorbells ring; any other step is lost
             // once the clock has run out, even if its task ends in that same frame.
             const bool lost = isLastScene ? outOfTime && !success : outOfTime;

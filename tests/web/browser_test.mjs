@@ -96,6 +96,45 @@ async function framesPerSecond(page, seconds) {
   }), seconds);
 }
 
+// Which voice packs a page fetches, by the browser's language and then by the saved one.
+async function languagePacks(browser, url) {
+  const seen = {};
+  const context = await browser.newContext({...devices['Pixel 5 landscape'], locale: 'fr-FR'});
+  try {
+    const page = await context.newPage();
+    const warned = [];
+    page.on('console', (m) => {
+      if (/^\[(warning|error)\]/.test(m.text()) || m.type() === 'error') warned.push(m.text());
+    });
+    const fetched = [];
+    page.on('request', (r) => {
+      const m = /(voice-[a-z]+)\.pack\.gz$/.exec(r.url());
+      if (m) fetched.push(m[1]);
+    });
+    await firstFrame(page, url, 'french');
+    seen.french = fetched.splice(0);
+    if (seen.french.join() !== 'voice-fr') fail(`a French browser fetched ${seen.french}`);
+    await page.screenshot({path: path.join(out, '8-french-title.png')});
+    if ((await page.evaluate(() => Module.kcContentPart('voice/fr'))) !== 1)
+      fail('the loaded French pack was asked for again');
+    // The saves ask for English; asking for its pack reloads the page, which fetches it.
+    await page.evaluate(() => FS.writeFile('/save/preferences.json', '{"language": "en"}'));
+    const reloaded = page.waitForEvent('framenavigated');
+    if ((await page.evaluate(() => Module.kcContentPart('voice/en'))) !== 0)
+      fail('a pack not loaded yet was said to be there');
+    await reloaded;
+    await waitFor('the first frame (english)',
+                  () => page.evaluate(() => window.kcTimes && window.kcTimes.firstFrame), 30);
+    seen.afterSwitch = fetched.splice(0);
+    if (seen.afterSwitch.join() !== 'voice-en')
+      fail(`after the switch to English the page fetched ${seen.afterSwitch}`);
+    if (warned.length) fail('the page logged warnings or errors:\n  ' + warned.join('\n  '));
+  } finally {
+    await context.close();
+  }
+  return seen;
+}
+
 const server = await serve(site);
 const browser = await chromium.launch({
   executablePath: findChromium(),
@@ -207,6 +246,12 @@ try {
   await page.setViewportSize(vp);
 
   if (complaints.length) fail('the page logged warnings or errors:\n  ' + complaints.join('\n  '));
+
+  // One language's voice pack per visit: the browser's language picks it; a switch that
+  // needs the other one saves and reloads, and the reload fetches what the saves ask for.
+  const voicePacks = await page.evaluate(() => Module.contentParts.filter((p) => /^voice\//.test(p)));
+  if (voicePacks.includes('voice/en') && voicePacks.includes('voice/fr'))
+    figures.languages = await languagePacks(browser, url);
 
   // A browser without WebGL gets a clear message instead of a blank page.
   const plain = await chromium.launch({executablePath: findChromium(),

@@ -5,7 +5,8 @@ namespace kc {
 
 void registerClockTypes(eng::TypeRegistry& registry) {
     eng::registerComponents<ClockFill, ClockCursor, ClockHurryUp, SmallClockHurryUp,
-                            SetClockEndReachedAnimation, ClockEnterWhenGameRunning>(registry);
+                            SetClockEndReachedAnimation, ClockEnterWhenGameRunning,
+                            HideClockInCalmPlay>(registry);
 }
 
 }  // namespace kc

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/ui_graphics.h"
 #include "game/flow/game_state.h"
+#include "game/flow/persistent_data.h"
 #include "game/flow/step_state.h"
 
 namespace kc {
@@ -51,6 +52,11 @@ void ClockEnterWhenGameRunning::update() {
         in = !step->success && gs->timeSinceEnd() < kOvertimeShown;
     }
     anim->setBool("isIn", in);
+}
+
+void HideClockInCalmPlay::awake() {
+    // Before the children wake, so none of them starts a sound.
+    if (PersistentData::CalmPlay()) gameObject().setActive(false);
 }
 
 }  // namespace kc

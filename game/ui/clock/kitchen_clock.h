@@ -62,4 +62,13 @@ public:
     void update() override;
 };
 
+/// On the clock's root: in calm play (the parents' corner) the whole clock stays out of the
+/// scene, its ticking and ring with it, for children whom the clock upsets.
+class HideClockInCalmPlay : public eng::Component {
+    KC_COMPONENT(HideClockInCalmPlay)
+public:
+    static void describe(eng::Fields<HideClockInCalmPlay>&) {}
+    void awake() override;
+};
+
 }  // namespace kc

@@ -30,6 +30,33 @@ TEST_F(Groups, VolumesMultiplyDownTheChain) {
     EXPECT_EQ(mixer.findGroup("nope").index, -1);
 }
 
+// A game's volume settings move existing groups under ones made later (music out from under
+// master): the gains follow the new chains, and a chain that would loop is refused.
+TEST_F(Groups, MovedGroupsFollowTheirNewParents) {
+    GroupId musicLevel = mixer.addGroup("music level");
+    mixer.setGroupParent(musicLevel, GroupId{-1});
+    mixer.setGroupParent(kMusicGroup, musicLevel);
+    SourceId fx = source(constantClip(48000, 1));
+    SourceId music = source(constantClip(48000, 1));
+    mixer.setGroup(fx, kEffectsGroup);
+    mixer.setGroup(music, kMusicGroup);
+    mixer.setGroupVolume(kMasterGroup, 0.5f);
+    mixer.setGroupVolume(musicLevel, 0.25f);
+    for (auto [s, expected] : {std::pair{fx, 0.5f}, {music, 0.25f}}) {
+        mixer.play(s);
+        EXPECT_NEAR(run(1).left(0), expected, 1e-6f);
+        mixer.stop(s);
+        run(512);
+    }
+    EXPECT_EQ(mixer.groupParent(kMusicGroup), musicLevel);
+    EXPECT_EQ(mixer.groupParent(musicLevel).index, -1);
+    EXPECT_THROW(mixer.setGroupParent(musicLevel, kMusicGroup), Error);  // a loop
+    EXPECT_THROW(mixer.setGroupParent(kMusicGroup, kMusicGroup), Error);
+    EXPECT_THROW(mixer.setGroupParent(kMasterGroup, kEffectsGroup), Error);
+    EXPECT_THROW(mixer.setGroupParent(kEffectsGroup, GroupId{40}), Error);
+    EXPECT_EQ(mixer.groupParent(kMusicGroup), musicLevel);  // unchanged by the refusals
+}
+
 TEST_F(Groups, SnapshotTransitionTakesItsTime) {
     SnapshotId quiet = mixer.addSnapshot("paused", {{kMusicGroup, 0.2f}, {kEffectsGroup, 0.0f}});
     SnapshotId normal = mixer.addSnapshot("playing", {{kMusicGroup, 1.0f}, {kEffectsGroup, 1.0f}});
