@@ -6,11 +6,14 @@
 //   WindowStartToFirstPresent   in a window, the first frame swapped (needs a display, e.g.
 //                               xvfb-run; skipped without one)
 //   HeadlessGamePeakMemory     peak RSS of `kitchen-clock --headless --script game_won.json`
-//                               (the whole game won, from the title back into the kitchen)
-//                               (target: at most 20 MB), and with a screenshot at 12 s
+//                               (the whole game won, from the title back into the kitchen),
+//                               with a screenshot at 12 s, and of the first slice alone
+//                               (builds/slice.json, scripts/slice.json; target: at most 20 MB)
 //   WindowPeakMemory            peak RSS of the game in a window for 120 frames against a bare
 //                               SDL window with its GLES2 context in the same run (target: at
-//                               most 1.3 times the bare window)
+//                               most 1.3 times the bare window); for reference also a window
+//                               that draws one textured quad, the driver's cost of drawing
+//                               anything at all (llvmpipe compiles its shaders then)
 //
 // Peak memory is measured in child processes (this program run again with --child, or the
 // game itself), read from wait4's resource usage.
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/sdl/desktop.h"
@@ -129,6 +133,41 @@ int runBareWindow(int frames) {
     return 0;
 }
 
+// The floor plus what drawing anything costs the driver: one textured quad, drawn
+// `frames` times.
+int runDrawingWindow(int frames) {
+    eng::WindowOptions wo;
+    wo.vsync = false;
+    std::string err;
+    auto window = eng::SdlWindow::open(wo, err);
+    if (!window) return 1;
+    auto gl = eng::GlRenderer::create(err);
+    if (!gl) return 1;
+    eng::Bitmap white(1, 1);
+    white.pixels = {255, 255, 255, 255};
+    eng::DrawState st{gl->createTexture(white), eng::ShaderId::Sprite, eng::MaskInteraction::None,
+                      1};
+    eng::DrawList list;
+    auto v = list.addQuad({0, 0, 0}, st);
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        v[size_t(i)].x = corners[i][0], v[size_t(i)].y = corners[i][1];
+        v[size_t(i)].u = corners[i][0] + 0.5f, v[size_t(i)].v = corners[i][1] + 0.5f;
+        v[size_t(i)].rgba = 0xffffffffu;
+    }
+    list.finish();
+    eng::RenderPass pass;
+    pass.viewport = {0, 0, wo.width, wo.height};
+    pass.viewProjection = eng::Mat4::ortho(-1, 1, -1, 1, -1, 1);
+    for (int i = 0; i < frames; ++i) {
+        gl->beginFrame(wo.width, wo.height);
+        gl->drawPass(pass, list);
+        window->swap();
+    }
+    gl->finish();
+    return 0;
+}
+
 void WindowStartToFirstPresent(benchmark::State& state) {
     if (!haveDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
@@ -195,12 +234,15 @@ void HeadlessGamePeakMemory(benchmark::State& state) {
     const std::string prefs = "/tmp/kc_bench_startup_prefs_" + std::to_string(getpid()) + ".json";
     const std::string script = std::string(KC_SOURCE_CONTENT) + "/scripts/game_won.json";
     const std::string shot = "/tmp/kc_bench_startup_" + std::to_string(getpid()) + ".png";
-    double headless = 0, offscreen = 0;
+    const std::string sliceScript = std::string(KC_SOURCE_CONTENT) + "/scripts/slice.json";
+    double headless = 0, offscreen = 0, slice = 0;
     for (auto _ : state) {
         headless = peakMegabytes({KC_GAME_EXE, "--headless", "--script", script, "--prefs", prefs});
         offscreen = peakMegabytes({KC_GAME_EXE, "--headless", "--script", script, "--prefs", prefs,
                                    "--screenshot", "12:" + shot});
-        if (headless < 0 || offscreen < 0) {
+        slice = peakMegabytes({KC_GAME_EXE, "--headless", "--build-list", "builds/slice.json",
+                               "--script", sliceScript, "--prefs", prefs});
+        if (headless < 0 || offscreen < 0 || slice < 0) {
             state.SkipWithError("the slice did not run through");
             break;
         }
@@ -209,6 +251,7 @@ void HeadlessGamePeakMemory(benchmark::State& state) {
     std::remove(shot.c_str());
     state.counters["peak_MB"] = headless;
     state.counters["with_screenshot_peak_MB"] = offscreen;
+    state.counters["slice_peak_MB"] = slice;
 }
 BENCHMARK(HeadlessGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -217,11 +260,12 @@ void WindowPeakMemory(benchmark::State& state) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    double game = 0, bare = 0;
+    double game = 0, bare = 0, drawing = 0;
     for (auto _ : state) {
         bare = peakMegabytes({selfPath(), "--child", "bare-window"});
         game = peakMegabytes({selfPath(), "--child", "window-game"});
-        if (game < 0 || bare < 0) {
+        drawing = peakMegabytes({selfPath(), "--child", "drawing-window"});
+        if (game < 0 || bare < 0 || drawing < 0) {
             state.SkipWithError("a window did not open");
             return;
         }
@@ -229,6 +273,7 @@ void WindowPeakMemory(benchmark::State& state) {
     state.counters["game_peak_MB"] = game;
     state.counters["bare_window_peak_MB"] = bare;
     state.counters["ratio"] = bare > 0 ? game / bare : 0;
+    state.counters["drawing_window_peak_MB"] = drawing;
 }
 BENCHMARK(WindowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -247,6 +292,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
         if (std::strcmp(argv[2], "window-game") == 0) return runWindowGame(120, nullptr);
         if (std::strcmp(argv[2], "bare-window") == 0) return runBareWindow(120);
+        if (std::strcmp(argv[2], "drawing-window") == 0) return runDrawingWindow(120);
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -27,6 +27,18 @@ struct Bitmap {
 /// Decodes image bytes already in memory; `nameForErrors` names their source in errors.
 [[nodiscard]] Bitmap decodeBitmap(const uint8_t* data, size_t size,
                                   const std::string& nameForErrors);
+/// Decodes PNG bytes as premultiplied RGBA with each `shrink` x `shrink` block of pixels
+/// (1 or 2; the picture's sides are multiples of it) averaged into one: a picture drawn at
+/// less than half its size then takes a quarter of the memory and loses nothing visible.
+/// Rows are decoded one at a time where the platform's PNG library allows, so the
+/// full-size picture is never held. Throws DataError naming `nameForErrors`.
+[[nodiscard]] Bitmap decodePremultiplied(const uint8_t* data, size_t size, int shrink,
+                                         const std::string& nameForErrors);
+/// decodePremultiplied of a file, checked against the content manifest like loadBitmap.
+[[nodiscard]] Bitmap loadPremultiplied(const std::string& file, int shrink);
+/// Each `shrink` x `shrink` block of a premultiplied picture averaged into one pixel (a
+/// block cut by the far edges averages the pixels it has).
+[[nodiscard]] Bitmap shrinkBitmap(const Bitmap& premultiplied, int shrink);
 /// The width and height a PNG file's header gives, without decoding it (atlas pages are
 /// checked at load and decoded when first drawn). Throws DataError naming the file when it
 /// is missing, unreadable or no PNG.

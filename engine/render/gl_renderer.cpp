@@ -354,6 +354,10 @@ void GlRenderer::finish() {
     glFinish();
 }
 
+void GlRenderer::flush() {
+    glFlush();
+}
+
 Bitmap GlRenderer::readPixels() const {
     Bitmap img(width_, height_);
     if (img.empty()) return img;

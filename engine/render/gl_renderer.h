@@ -55,6 +55,8 @@ public:
 
     /// Waits until the GPU has finished every command given so far.
     void finish();
+    /// Hands the commands given so far to the GPU without waiting for them.
+    void flush();
     /// The screen's pixels now, top row first. For screenshots and tests.
     Bitmap readPixels() const;
     /// The first GL error since the last call, as text, or empty.

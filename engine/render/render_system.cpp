@@ -2,6 +2,7 @@
 #include "engine/core/small_sort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -62,19 +63,90 @@ void RenderSystem::loadContent(const std::string& dir) {
     contentLoaded_ = true;
 }
 
-void RenderSystem::decodeNewPages(const std::vector<const DrawList*>& lists) {
-    if (sprites_.pendingPages() == 0) return;
-    std::vector<AtlasPage*> pages;
-    for (const DrawList* l : lists)
-        for (const Batch& b : l->batches())
-            if (AtlasPage* p = sprites_.takePending(b.state.texture)) pages.push_back(p);
-    if (pages.empty()) return;
+namespace {
+
+// Past this many screen pixels per texel of a shrunk page, it is decoded again at full size
+// (a little above 1 so that a picture that swells for a moment does not).
+constexpr float kShrunkPageLimit = 1.2f;
+
+// The most screen pixels that one texel of a full-size page covers in a batch: the larger
+// stretch of each triangle's map from the page to the screen.
+float texelStretch(const DrawList& list, const Batch& b, const Mat4& vp, Vec2 viewport, Vec2 page) {
+    const auto& vs = list.sortedVertices();
+    const auto& is = list.sortedIndices();
+    auto screen = [&](const Vertex& v) {
+        const float w = vp.m[3] * v.x + vp.m[7] * v.y + vp.m[15];
+        const float k = w != 0 ? 0.5f / w : 0.5f;
+        return Vec2{(vp.m[0] * v.x + vp.m[4] * v.y + vp.m[12]) * k * viewport.x,
+                    (vp.m[1] * v.x + vp.m[5] * v.y + vp.m[13]) * k * viewport.y};
+    };
+    float most = 0;
+    for (uint32_t i = 0; i + 2 < b.indexCount; i += 3) {
+        const Vertex& a = vs[b.firstVertex + is[b.firstIndex + i]];
+        const Vertex& c1 = vs[b.firstVertex + is[b.firstIndex + i + 1]];
+        const Vertex& c2 = vs[b.firstVertex + is[b.firstIndex + i + 2]];
+        const float t11 = (c1.u - a.u) * page.x, t12 = (c2.u - a.u) * page.x;
+        const float t21 = (c1.v - a.v) * page.y, t22 = (c2.v - a.v) * page.y;
+        const float det = t11 * t22 - t12 * t21;
+        if (std::abs(det) < 1e-6f) continue;
+        const Vec2 s0 = screen(a), s1 = screen(c1), s2 = screen(c2);
+        const float s11 = s1.x - s0.x, s12 = s2.x - s0.x, s21 = s1.y - s0.y, s22 = s2.y - s0.y;
+        // The map's matrix (screen edges times the inverse of the texel edges) and its
+        // largest singular value.
+        const float j11 = (s11 * t22 - s12 * t21) / det, j12 = (s12 * t11 - s11 * t12) / det;
+        const float j21 = (s21 * t22 - s22 * t21) / det, j22 = (s22 * t11 - s21 * t12) / det;
+        const float e = j11 * j11 + j12 * j12 + j21 * j21 + j22 * j22;
+        const float d = j11 * j22 - j12 * j21;
+        most = std::max(most, std::sqrt((e + std::sqrt(std::max(0.0f, e * e - 4 * d * d))) / 2));
+    }
+    return most;
+}
+
+// Half size when every texel drawn covers at most half a screen pixel each way.
+int shrinkFor(float stretch, const AtlasPage& p) {
+    return stretch * 2 <= 1 && p.width % 2 == 0 && p.height % 2 == 0 ? 2 : 1;
+}
+
+}  // namespace
+
+void RenderSystem::updatePages(const std::vector<PassView>& views) {
+    struct Need {
+        AtlasPage* page;
+        float stretch;
+        int shrink = 1;
+    };
+    std::vector<Need> needs;
+    for (const PassView& view : views)
+        for (const Batch& b : view.list->batches()) {
+            AtlasPage* p = sprites_.pageOf(b.state.texture);
+            // Full-size pages and pages that failed (no pixels) are as good as they get.
+            if (!p || (p->drawn && p->shrink <= 1)) continue;
+            const float s = texelStretch(*view.list, b, view.viewProjection, view.viewport,
+                                         {float(p->width), float(p->height)});
+            auto it = std::find_if(needs.begin(), needs.end(),
+                                   [p](const Need& n) { return n.page == p; });
+            if (it == needs.end())
+                needs.push_back({p, s});
+            else
+                it->stretch = std::max(it->stretch, s);
+        }
+    std::vector<Need> jobs;
+    for (Need& n : needs) {
+        if (!n.page->drawn) {
+            sprites_.takePending(n.page->texture);
+            n.shrink = shrinkFor(n.stretch, *n.page);
+            jobs.push_back(n);
+        } else if (n.stretch * float(n.page->shrink) > kShrunkPageLimit) {
+            jobs.push_back(n);  // drawn larger now: at full size
+        }
+    }
+    if (jobs.empty()) return;
     // Each decoded page goes to its texture and its buffer is freed before the next is
     // taken: only the pages of this one frame are in memory at once.
-    auto decode = [](const AtlasPage* p) {
+    auto decode = [](const Need& n) {
         std::pair<Bitmap, std::string> out;
         try {
-            out.first = decodeAtlasPage(*p);
+            out.first = decodeAtlasPage(*n.page, n.shrink);
         } catch (const DataError& e) {
             out.second = e.what();
         }
@@ -85,14 +157,54 @@ void RenderSystem::decodeNewPages(const std::vector<const DrawList*>& lists) {
 #else
     const auto policy = std::launch::async;
 #endif
-    std::vector<std::future<std::pair<Bitmap, std::string>>> jobs;
-    for (size_t i = 1; i < pages.size(); ++i) jobs.push_back(std::async(policy, decode, pages[i]));
-    for (size_t i = 0; i < pages.size(); ++i) {
-        auto [pixels, error] = i == 0 ? decode(pages[0]) : jobs[i - 1].get();
-        if (!error.empty())
+    std::vector<std::future<std::pair<Bitmap, std::string>>> futures;
+    for (size_t i = 1; i < jobs.size(); ++i) futures.push_back(std::async(policy, decode, jobs[i]));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        auto [pixels, error] = i == 0 ? decode(jobs[0]) : futures[i - 1].get();
+        AtlasPage& p = *jobs[i].page;
+        if (!error.empty()) {
             logError("RenderSystem: atlas page not drawn: " + error);
-        else
-            renderer_->updateTexture(pages[i]->texture, pixels);
+            if (p.shrink > 1) p.shrink = 1;  // keeps what it has; not tried every frame
+        } else {
+            renderer_->updateTexture(p.texture, pixels);
+            p.shrink = jobs[i].shrink;
+        }
+    }
+}
+
+namespace {
+
+void collectPages(const GameObject& o, std::vector<const AtlasPage*>& out) {
+    auto add = [&out](const Sprite* s) {
+        if (s && s->page) out.push_back(s->page.get());
+    };
+    for (auto& c : o.components()) {
+        Component* p = c.get();
+        if (auto* r = dynamic_cast<const SpriteRenderer*>(p))
+            add(r->resolved());
+        else if (auto* m = dynamic_cast<const SpriteMask*>(p))
+            add(m->resolved());
+        else if (auto* ps = dynamic_cast<const ParticleSystem*>(p))
+            add(ps->resolved());
+        else if (auto* i = dynamic_cast<const ui::Image*>(p))
+            add(i->resolved());
+    }
+    for (auto& ch : o.children()) collectPages(*ch, out);
+}
+
+}  // namespace
+
+void RenderSystem::releaseUnusedPages() {
+    // Every object counts, shown or not: what a scene may show soon stays decoded.
+    std::vector<const AtlasPage*> used;
+    const SceneManager& sm = engine().scenes;
+    for (int i = 0; i < sm.sceneCount(); ++i)
+        for (auto& root : sm.sceneAt(i)->rootObjects()) collectPages(*root, used);
+    std::sort(used.begin(), used.end());
+    for (AtlasPage* p : sprites_.drawnPages()) {
+        if (p->shrink == 0 || std::binary_search(used.begin(), used.end(), p)) continue;
+        renderer_->updateTexture(p->texture, Bitmap(1, 1));
+        sprites_.release(*p);
     }
 }
 
@@ -355,6 +467,10 @@ void RenderSystem::render() {
     // Layout again: updates may have moved interface elements since the frame began.
     ui::layoutCanvases();
     if (!renderer_) return;
+    if (drawOnRequest_ && !forceRedraw_) {
+        presentNeeded_ = false;
+        return;
+    }
     const Vec2 size{float(screen.width), float(screen.height)};
 
     gatherScenes(gathered_);
@@ -407,21 +523,33 @@ void RenderSystem::render() {
         ++skipped_;
         return;
     }
-    std::vector<const DrawList*>& lists = drawnLists_;
-    lists.assign(1, &uiList_);
-    for (size_t i = 0; i < passes.size(); ++i) lists.push_back(&cameraLists_[i]);
-    decodeNewPages(lists);
-    glyphTexture();  // upload new glyphs before they are drawn
-    renderer_->beginFrame(screen.width, screen.height);
-    for (size_t i = 0; i < passes.size(); ++i) renderer_->drawPass(passes[i], cameraLists_[i]);
+    // A scene that closed leaves its pages to the next scenes only if they show them.
+    bool closed = false;
+    const SceneManager& sm = engine().scenes;
+    for (int handle : openScenes_) closed = closed || !sm.sceneByHandle(handle);
+    openScenes_.clear();
+    for (int i = 0; i < sm.sceneCount(); ++i) openScenes_.push_back(sm.sceneAt(i)->handle());
+    if (closed) releaseUnusedPages();
+
     RenderPass ui;
     ui.viewport = {0, 0, screen.width, screen.height};
     ui.viewProjection = Mat4::ortho(0, size.x > 0 ? size.x : 1, 0, size.y > 0 ? size.y : 1, -1, 1);
+    std::vector<PassView>& views = drawnViews_;
+    views.assign(1, {&uiList_, ui.viewProjection, size});
+    for (size_t i = 0; i < passes.size(); ++i)
+        views.push_back({&cameraLists_[i],
+                         passes[i].viewProjection,
+                         {float(passes[i].viewport.w), float(passes[i].viewport.h)}});
+    updatePages(views);
+    glyphTexture();  // upload new glyphs before they are drawn
+    renderer_->beginFrame(screen.width, screen.height);
+    for (size_t i = 0; i < passes.size(); ++i) renderer_->drawPass(passes[i], cameraLists_[i]);
     renderer_->drawPass(ui, uiList_);
     stats_ = renderer_->stats();
     lastDigest_ = digest;
     forceRedraw_ = false;
     presentNeeded_ = true;
+    ++drawn_;
 }
 
 }  // namespace eng

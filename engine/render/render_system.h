@@ -84,9 +84,14 @@ public:
     bool presentNeeded() const { return presentNeeded_; }
     /// The next render() draws even when nothing changed (exposed window, screenshot).
     void requestRedraw() { forceRedraw_ = true; }
+    /// Draws only the frames asked for with requestRedraw() (and the first): offscreen
+    /// screenshots, where no one sees the frames between the shots.
+    void setDrawOnRequest(bool on) { drawOnRequest_ = on; }
     const RenderStats& stats() const { return stats_; }
     /// Frames that were built but not drawn, because nothing had changed.
     uint64_t skippedFrames() const { return skipped_; }
+    /// Frames drawn since the start.
+    uint64_t drawnFrames() const { return drawn_; }
 
     // --- building, also used by benchmarks and tests ------------------------------------
     /// What a frame draws, found in one walk of the open scenes (active objects, enabled
@@ -106,8 +111,18 @@ public:
 
 private:
     uint32_t upload(const Bitmap& premultiplied, bool smooth) override;
-    /// Decodes and uploads the atlas pages that these lists draw for the first time.
-    void decodeNewPages(const std::vector<const DrawList*>& lists);
+    /// A drawn list with the transform of its pass, to tell how large its texels come out.
+    struct PassView {
+        const DrawList* list;
+        Mat4 viewProjection;
+        Vec2 viewport;
+    };
+    /// Decodes and uploads the atlas pages that these lists draw for the first time, each
+    /// shrunk when all it draws comes out at most half size, and decodes a shrunk page
+    /// again at full size once something of it is drawn larger.
+    void updatePages(const std::vector<PassView>& views);
+    /// Gives back the pixels of pages that no object of the open scenes shows.
+    void releaseUnusedPages();
 
     GlRenderer* renderer_ = nullptr;
     SpriteLibrary sprites_;
@@ -130,13 +145,16 @@ private:
     Gathered gathered_;
     std::vector<DrawList> cameraLists_;
     std::vector<RenderPass> passes_;  // kept from frame to frame, like the lists
-    std::vector<const DrawList*> drawnLists_;
+    std::vector<PassView> drawnViews_;
+    std::vector<int> openScenes_;  // handles, to see a scene close
     DrawList uiList_;
     uint64_t lastDigest_ = 0;
     bool forceRedraw_ = true;
+    bool drawOnRequest_ = false;
     bool presentNeeded_ = false;
     bool warnedNoCamera_ = false;
     uint64_t skipped_ = 0;
+    uint64_t drawn_ = 0;
     RenderStats stats_;
 };
 

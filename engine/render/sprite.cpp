@@ -62,7 +62,8 @@ const std::vector<uint8_t>* AtlasPage::alpha() {
     if (!alphaTried_ && !file.empty()) {
         alphaTried_ = true;
         try {
-            Bitmap img = loadBitmap(file);
+            // Premultiplying leaves alpha alone; row by row, only the pixels are held.
+            Bitmap img = loadPremultiplied(file, 1);
             if (img.width != width || img.height != height)
                 throw wrongSize(*this, img.width, img.height);
             alpha_ = alphaPlane(img);
@@ -73,11 +74,14 @@ const std::vector<uint8_t>* AtlasPage::alpha() {
     return alpha_.get();
 }
 
-Bitmap decodeAtlasPage(const AtlasPage& page) {
-    Bitmap img = loadBitmap(page.file);
-    if (img.width != page.width || img.height != page.height)
-        throw wrongSize(page, img.width, img.height);
-    premultiplyAlpha(img);
+Bitmap decodeAtlasPage(const AtlasPage& page, int shrink) {
+    // The header first: a page of another size is refused before it is decoded.
+    auto [w, h] = readPngSize(page.file);
+    if (w != page.width || h != page.height) throw wrongSize(page, w, h);
+    Bitmap img = loadPremultiplied(page.file, shrink);
+    if (img.width != (page.width + shrink - 1) / shrink ||
+        img.height != (page.height + shrink - 1) / shrink)
+        throw wrongSize(page, img.width * shrink, img.height * shrink);
     return img;
 }
 
@@ -101,6 +105,7 @@ void SpriteLibrary::loadAtlas(const std::string& indexFile, TextureSink& sink) {
     for (auto& p : pages) {
         p->texture = sink.upload(Bitmap(1, 1), true);
         pending_[p->texture] = p;
+        pages_[p->texture] = p;
     }
     for (const AtlasSprite& a : idx.sprites) {
         auto s = std::make_unique<Sprite>();
@@ -132,6 +137,26 @@ AtlasPage* SpriteLibrary::takePending(uint32_t texture) {
     p->drawn = true;
     pending_.erase(it);
     return p;
+}
+
+AtlasPage* SpriteLibrary::pageOf(uint32_t texture) const {
+    auto it = pages_.find(texture);
+    return it == pages_.end() ? nullptr : it->second.get();
+}
+
+std::vector<AtlasPage*> SpriteLibrary::drawnPages() const {
+    std::vector<AtlasPage*> out;
+    for (auto& [id, p] : pages_)
+        if (p->drawn) out.push_back(p.get());
+    return out;
+}
+
+void SpriteLibrary::release(AtlasPage& page) {
+    auto it = pages_.find(page.texture);
+    if (it == pages_.end() || !page.drawn) return;
+    page.drawn = false;
+    page.shrink = 0;
+    pending_[page.texture] = it->second;
 }
 
 const Sprite& SpriteLibrary::addImage(const std::string& name, const Bitmap& straight, Vec2 pivot,

@@ -27,6 +27,9 @@ struct AtlasPage {
     int width = 1, height = 1;
     uint32_t texture = 0;  ///< renderer id, reserved at load and filled on first draw
     bool drawn = false;    ///< its pixels went to the texture (or failed, logged once)
+    /// Its texture holds every `shrink` x `shrink` block of the page as one texel (1: full
+    /// size); 0 while it holds no pixels.
+    int shrink = 0;
 
     /// The page's alpha, row 0 at the top; read on first use. Null when it cannot be read
     /// (logged once), or for pages made in memory without one.
@@ -35,9 +38,10 @@ struct AtlasPage {
     bool alphaTried_ = false;
 };
 
-/// Decodes a page's PNG as premultiplied RGBA, checked against the size its index gives.
-/// Throws DataError naming the picture, or the index entry when the size differs.
-Bitmap decodeAtlasPage(const AtlasPage& page);
+/// Decodes a page's PNG as premultiplied RGBA, checked against the size its index gives,
+/// shrunk by `shrink` (see decodePremultiplied). Throws DataError naming the picture, or
+/// the index entry when the size differs.
+Bitmap decodeAtlasPage(const AtlasPage& page, int shrink = 1);
 
 /// A picture of an atlas page. Owned by the SpriteLibrary; pointers to it stay valid for
 /// the library's lifetime.
@@ -89,6 +93,13 @@ public:
     AtlasPage* takePending(uint32_t texture);
     /// Pages whose pixels were never asked for.
     size_t pendingPages() const { return pending_.size(); }
+    /// The atlas page of texture `id`, or nullptr (a picture added in memory, the glyphs).
+    AtlasPage* pageOf(uint32_t texture) const;
+    /// Atlas pages whose pixels were asked for.
+    std::vector<AtlasPage*> drawnPages() const;
+    /// Makes a drawn page pending again (its texture's pixels were given back): the next
+    /// frame that draws it decodes it again.
+    void release(AtlasPage& page);
 
     /// The sprite, or nullptr.
     const Sprite* find(std::string_view name) const;
@@ -101,6 +112,7 @@ public:
 private:
     std::unordered_map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::unordered_map<uint32_t, std::shared_ptr<AtlasPage>> pending_;
+    std::unordered_map<uint32_t, std::shared_ptr<AtlasPage>> pages_;  // every atlas page
     std::unique_ptr<Sprite> placeholder_;
 };
 

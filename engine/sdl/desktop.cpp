@@ -150,9 +150,15 @@ bool HeadlessGraphics::setUp(Runtime& rt, std::vector<ScreenshotRequest> shots, 
         return false;
     }
     rt.attachRenderer(gl_.get());
+    render->setDrawOnRequest(true);
     taker_ = std::make_unique<ScreenshotTaker>(*render, std::move(shots), frameTime);
     taker_->beforeRun();
-    rt.addAfterFrame([this](Engine& e) { taker_->afterFrame(e); });
+    rt.addAfterFrame([this, render](Engine& e) {
+        // Nothing swaps an offscreen surface: without a flush the driver would keep every
+        // drawn frame's commands (and their buffers) queued.
+        if (render->presentNeeded()) gl_->flush();
+        taker_->afterFrame(e);
+    });
     return true;
 }
 

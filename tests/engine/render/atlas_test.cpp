@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include "tests/support/temp_dir.h"
 
 #include "engine/core/error.h"
@@ -169,6 +170,42 @@ TEST(SpriteLibrary, PagesAreDecodedOnlyWhenAskedForOnceEach) {
     std::ofstream(dir / "p_0.png", std::ios::trunc) << "spoilt";
     EXPECT_FLOAT_EQ(again.find("left")->alphaAt({0.9f, 0.5f}), 1.0f);
     EXPECT_THROW((void)decodeAtlasPage(*again.find("left")->page), DataError);
+}
+
+TEST(Bitmap, PngsDecodePremultipliedAndShrunkByAveragingBlocks) {
+    namespace fs = std::filesystem;
+    // 4x2: an opaque red block, a half-clear white block with one clear pixel.
+    Bitmap img(4, 2);
+    const uint8_t px[8][4] = {{255, 0, 0, 255},     {255, 0, 0, 255},    {255, 255, 255, 128},
+                              {255, 255, 255, 0},   {255, 0, 0, 255},    {200, 0, 0, 255},
+                              {255, 255, 255, 128}, {255, 255, 255, 128}};
+    for (int i = 0; i < 8; ++i) std::copy_n(px[i], 4, img.at(i % 4, i / 4));
+    fs::path file = ::test::uniqueTempPath("kc_shrink.png");
+    ASSERT_TRUE(writePng(file.string(), img));
+    const std::string bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+
+    Bitmap whole = decodePremultiplied(data, bytes.size(), 1, "kc_shrink.png");
+    Bitmap expected = img;
+    premultiplyAlpha(expected);
+    EXPECT_EQ(whole.pixels, expected.pixels);
+
+    Bitmap half = decodePremultiplied(data, bytes.size(), 2, "kc_shrink.png");
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.pixels, shrinkBitmap(expected, 2).pixels);
+    // Means of premultiplied pixels: a clear pixel darkens nothing, it only thins the block.
+    const uint8_t want[2][4] = {{241, 0, 0, 255}, {96, 96, 96, 96}};
+    for (int x = 0; x < 2; ++x)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(half.at(x, 0)[c], want[x][c], 1) << x << c;
+    // A block cut by the edge averages what it has.
+    EXPECT_EQ(shrinkBitmap(expected, 4).pixels.size(), 4u);
+
+    for (size_t cut : {size_t(8), size_t(33), bytes.size() / 2})
+        EXPECT_THROW((void)decodePremultiplied(data, cut, 2, "kc_shrink.png"), DataError) << cut;
 }
 
 TEST(SpriteLibrary, MissingOrBrokenPagesAreDataErrorsNamingTheFile) {

@@ -227,6 +227,61 @@ TEST(RenderGl, AtlasPagesAreDecodedInTheFrameThatFirstDrawsThemAndABrokenOneDraw
     EXPECT_TRUE(near(pixel(shot, 50, 50), {40, 230, 40}));
 }
 
+TEST(RenderGl, PagesDrawnSmallAreDecodedAtHalfSizeAndPagesNoOpenSceneShowsAreGivenBack) {
+    namespace fs = std::filesystem;
+    GlFixture f;
+    ASSERT_TRUE(f.gl);
+    fs::path dir = ::test::uniqueTempPath("kc_page_sizes");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "atlases");
+    fs::create_directories(dir / "fonts");
+    fs::copy_file(RenderSystem::builtContentDir() + "/fonts/andika-game.ttf",
+                  dir / "fonts" / "andika-game.ttf");
+    writePng((dir / "atlases" / "p_0.png").string(), solid(64, 64, 40, 230, 40));
+    writePng((dir / "atlases" / "p_1.png").string(), solid(64, 64, 230, 40, 40));
+    AtlasIndex idx;
+    idx.pages = {{"p_0.png", 64, 64}, {"p_1.png", 64, 64}};
+    // 64 texels a unit on a screen of 50 pixels a unit.
+    idx.sprites = {{"green", 0, 0, 0, 64, 64, {0.5f, 0.5f}, 64},
+                   {"red", 1, 0, 0, 64, 64, {0.5f, 0.5f}, 64}};
+    std::ofstream(dir / "atlases" / "sizes.json") << atlasIndexToJson(idx).dump();
+    std::ofstream(dir / "atlases" / "atlases.json") << R"({"atlases": ["sizes.json"]})";
+    f.render.loadContent(dir.string());
+    const uint32_t green = f.render.sprites().find("green")->texture;
+    const uint32_t red = f.render.sprites().find("red")->texture;
+
+    // At 0.4 screen pixels per texel half the texels show all there is to see.
+    SpriteRenderer* g = f.sprite("G", "green", {-1, 0, 0}, {0.5f, 0.5f, 1}, 0);
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{32, 32}));
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 50, 50), {40, 230, 40}));
+    g->transform().setLocalScale({1.2f, 1.2f, 1});  // drawn larger: decoded again, whole
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{64, 64}));
+
+    // The red page shown only by a second scene goes when that scene closes.
+    f.engine.scenes.loadSceneAdditive("empty");
+    f.frame();
+    ASSERT_EQ(f.engine.scenes.sceneCount(), 2);
+    Scene* second = f.engine.scenes.sceneAt(1);
+    f.engine.scenes.setActiveScene(second);
+    f.sprite("R", "red", {1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_EQ(f.gl->textureSize(red), (Vec2{64, 64}));
+    f.engine.scenes.setActiveScene(f.engine.scenes.sceneAt(0));
+    f.engine.scenes.unloadSceneAsync(second);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.engine.scenes.sceneCount(), 1);
+    EXPECT_EQ(f.gl->textureSize(red), (Vec2{1, 1}));
+    EXPECT_EQ(f.gl->textureSize(green), (Vec2{64, 64}));  // still shown
+    EXPECT_EQ(f.render.sprites().pendingPages(), 1u);
+    // Shown again later: decoded again.
+    f.sprite("R2", "red", {1, 0, 0}, {1, 1, 1}, 0);
+    f.frame();
+    EXPECT_TRUE(near(pixel(f.gl->readPixels(), 150, 50), {230, 40, 40}));
+}
+
 TEST(RenderGl, DegenerateWindowsDrawWithoutErrors) {
     GlFixture f;
     ASSERT_TRUE(f.gl);
@@ -286,6 +341,33 @@ TEST(RenderGolden, DemoSceneMatchesItsPictures) {
         // Small differences of rasterisers are allowed; a moved or missing thing is not.
         EXPECT_LT(differingShare(got, want, 24), 0.01) << s.golden << " differs; see " << out;
     }
+}
+
+TEST(RenderGolden, OffscreenRunsDrawOnlyTheFramesTheyShoot) {
+    // Nobody sees the frames between shots; drawing them all made long scripted runs slow
+    // and, never presented, kept the driver's queued frames in memory.
+    RuntimeOptions o;
+    o.contentRoots = {KC_RENDER_TEST_DATA};
+    o.scenes = {"render_demo.json"};
+    o.width = 320;
+    o.height = 180;
+    o.persistPreferences = false;
+    Runtime rt(std::move(o));
+    const std::string a = ::test::uniqueTempPath("kc_shot_a.png").string();
+    const std::string b = ::test::uniqueTempPath("kc_shot_b.png").string();
+    HeadlessGraphics g;
+    std::string error;
+    ASSERT_TRUE(g.setUp(rt, {{0.5, a}, {1.5, b}}, 1.0 / 60, error, true)) << error;
+    ASSERT_TRUE(rt.start()) << rt.error();
+    for (int i = 0; i < 150; ++i) rt.frame(1.0 / 60);
+    g.takeNext(::test::uniqueTempPath("kc_shot_c.png").string());
+    rt.frame(1.0 / 60);
+    rt.frame(1.0 / 60);
+    ASSERT_TRUE(g.allTaken());
+    EXPECT_TRUE(g.failures().empty());
+    // The first frame, the two timed shots and the one asked for.
+    EXPECT_LE(rt.render()->drawnFrames(), 4u);
+    EXPECT_EQ(loadBitmap(b).width, 320);
 }
 
 TEST(RenderGl, RefusedOffscreenGraphicsSayWhatFailedNotToRunHeadless) {
