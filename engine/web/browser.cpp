@@ -33,7 +33,7 @@ EM_JS(void, eng_web_first_frame, (), {
 
 // The browser's language ("fr-FR"), or an empty string, into `out`.
 EM_JS(void, eng_web_language, (char* out, int size), {
-    var l = (typeof navigator !== 'undefined' && navigator.language) || '';
+    var l = (typeof navigator !== 'undefined' && navigator.language) || "";
     stringToUTF8(String(l), out, size);
 });
 
