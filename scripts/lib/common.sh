@@ -53,16 +53,28 @@ kc_as_root() {
     fi
 }
 
-# kc_stage NAME COMMAND...: runs one stage and prints one line with its time and outcome.
-# Returns the command's status; the caller decides whether to go on.
+# CPU seconds used so far by this script and the children it waited for (user and system,
+# from /proc; 0 where there is none).
+kc_cpu_seconds() {
+    local ticks
+    ticks=$(getconf CLK_TCK 2>/dev/null || echo 100)
+    awk -v t="$ticks" '{ sub(/^.*\) /, ""); printf "%.1f", ($12 + $13 + $14 + $15) / t }' \
+        "/proc/$$/stat" 2>/dev/null || printf '0'
+}
+
+# kc_stage NAME COMMAND...: runs one stage and prints one line with its wall and CPU time
+# (CPU counts for a machine with fewer cores: on 2 cores a stage takes about CPU / 2) and its
+# outcome. Returns the command's status; the caller decides whether to go on.
 kc_stage_lines=()
 kc_stage() {
-    local name=$1 start=$EPOCHREALTIME rc=0
+    local name=$1 start=$EPOCHREALTIME cpu_start rc=0
+    cpu_start=$(kc_cpu_seconds)
     shift
     "$@" || rc=$?
     local line
-    line=$(awk -v a="$start" -v b="$EPOCHREALTIME" -v n="$name" -v rc="$rc" \
-        'BEGIN { printf "%-16s %7.1f s  %s", n, b - a, (rc == 0 ? "ok" : "FAILED (" rc ")") }')
+    line=$(awk -v a="$start" -v b="$EPOCHREALTIME" -v c="$cpu_start" -v d="$(kc_cpu_seconds)" \
+        -v n="$name" -v rc="$rc" \
+        'BEGIN { printf "%-16s %7.1f s %8.1f CPU-s  %s", n, b - a, d - c, (rc == 0 ? "ok" : "FAILED (" rc ")") }')
     kc_stage_lines+=("$line")
     printf '== %s\n' "$line" >&2
     return "$rc"
@@ -70,6 +82,6 @@ kc_stage() {
 
 kc_stage_summary() {
     local line
-    printf '== stage timings\n' >&2
+    printf '== stage timings (wall, CPU)\n' >&2
     for line in "${kc_stage_lines[@]}"; do printf '   %s\n' "$line" >&2; done
 }
