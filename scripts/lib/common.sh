@@ -6,6 +6,10 @@
 #   KC_CMAKE_ARGS     extra arguments for both configure steps, split on spaces,
 #                     e.g. KC_CMAKE_ARGS='-DKC_SKIP_DIRS=render;audio'
 #   KC_JOBS           parallel jobs, default: the number of cores
+#   KC_UNITY          1: each target's sources are compiled a batch at a time (CMake's unity
+#                     build), which takes a clean build a fraction of the CPU time; 0: one
+#                     file at a time, which rebuilds less after a small change. Default: 1 in
+#                     CI, 0 otherwise
 #   KC_WERROR         1: warnings become errors (scripts/test --werror sets it for the
 #                     builds it starts, scripts/play's among them)
 #   CI                set (and not 0/false) in CI: warnings become errors
@@ -38,6 +42,12 @@ kc_is_ci() {
 
 # Whether warnings are errors in the builds: in CI, or when asked with KC_WERROR=1.
 kc_werror() { kc_is_ci || [[ ${KC_WERROR:-0} == 1 ]]; }
+
+# The unity build's setting goes first, so that one in KC_CMAKE_ARGS wins. Passed either way:
+# a folder once built for CI goes back to one file at a time.
+kc_unity=OFF
+if [[ ${KC_UNITY:-} == 1 ]] || { [[ -z ${KC_UNITY:-} ]] && kc_is_ci; }; then kc_unity=ON; fi
+kc_cmake_args=(-DCMAKE_UNITY_BUILD="$kc_unity" "${kc_cmake_args[@]}")
 
 # Runs a command as root: directly when we are root, else through sudo (which may ask for the
 # password on a terminal; without one it must not block).
