@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     cli.add_option("--prefs", rt.prefsPath, "preference file (default: the user's data folder)");
     cli.add_option("--audio-out", audioOut,
                    "write what the run sounded like as a WAV file (headless)");
+    cli.add_option("--locale", rt.locale,
+                   "the system's locale for this run, e.g. fr_FR.UTF-8 (default: a window "
+                   "follows LC_ALL, LC_MESSAGES, LANG; headless runs have none: English)");
     cli.add_flag("--editor", rt.editor, "development mode");
     try {
         cli.parse(argc, argv);

@@ -1,8 +1,10 @@
 # The sound and voice pipeline, run at build time.
 #
 #   content/sounds/<name>.sound  --soundgen render-->  <build>/content/sounds/<name>.ogg
-#   content/voice/<id>.txt       --festival (or espeak-ng), soundgen normalize-->  <build>/content/voice/<id>.ogg
-#   all voice texts              --soundgen voice-index-->  <build>/content/voice/voice_lines.json
+#   content/text/<lang>.json "lines"  --tools/voice/speak, soundgen normalize-->
+#                                        <build>/content/voice/<lang>/<id>.ogg
+#   each table (English to fill gaps)  --soundgen voice-index-->
+#                                        <build>/content/voice/<lang>/voice_lines.json
 #
 # Every clip is levelled (gated RMS loudness, peak ceiling; see tools/soundgen/levels.h) and
 # encoded with oggenc. Each output depends only on its own recipe or text (and the tool), so
@@ -33,12 +35,7 @@ if(NOT KC_BUILD_AUDIO_CONTENT OR EMSCRIPTEN)
   return()
 endif()
 
-# The voice of each language's lines is chosen by tools/voice/speak (festival's natural HTS
-# voice for English, espeak-ng where festival is missing); it says which.
 set(KC_SPEAK ${PROJECT_SOURCE_DIR}/tools/voice/speak)
-execute_process(COMMAND ${KC_SPEAK} --which en OUTPUT_VARIABLE KC_VOICE_ENGINE
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-message(STATUS "Voice lines (en): ${KC_VOICE_ENGINE}")
 find_program(KC_ESPEAK espeak-ng)
 find_program(KC_SOX sox)
 find_program(KC_OGGENC oggenc)
@@ -76,21 +73,108 @@ foreach(recipe ${KC_SOUND_RECIPES})
   list(APPEND KC_AUDIO_OUTPUTS ${ogg})
 endforeach()
 
-file(GLOB KC_VOICE_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/voice/*.txt)
-foreach(text ${KC_VOICE_TEXTS})
-  get_filename_component(id ${text} NAME_WE)
-  set(raw ${KC_AUDIO_WORK_DIR}/voice/${id}.raw.wav)
-  set(wav ${KC_AUDIO_WORK_DIR}/voice/${id}.wav)
-  set(ogg ${KC_AUDIO_CONTENT_DIR}/voice/${id}.ogg)
+# Voice lines: one table per language (content/text/<lang>.json, see game/ui/text_table.h).
+# Each line's text goes to a work file that is rewritten only when the text changed, so only
+# a changed line is spoken again. English is complete; a line another table leaves out is
+# listed here and its index points at the English text and clip.
+set(KC_TEXT_DIR ${PROJECT_SOURCE_DIR}/content/text)
+file(GLOB KC_TEXT_TABLES CONFIGURE_DEPENDS ${KC_TEXT_DIR}/*.json)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KC_TEXT_TABLES})
+if(NOT EXISTS ${KC_TEXT_DIR}/en.json)
+  message(FATAL_ERROR "content/text/en.json is missing: the English texts and voice lines")
+endif()
+
+# The ids of a table's section, into `out`; a table CMake cannot read stops the build here,
+# naming the file (soundgen checks the rest when it writes the index).
+function(kc_text_ids table section out)
+  file(READ ${table} json)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${table})
+  set(ids)
+  string(JSON kind ERROR_VARIABLE err TYPE "${json}" ${section})
+  if(err AND section STREQUAL "shown")
+    set(${out} "" PARENT_SCOPE)  # "shown" may be left out
+    return()
+  endif()
+  if(err OR NOT kind STREQUAL "OBJECT")
+    message(FATAL_ERROR "${rel}: /${section}: an object of text ids and texts (${err})")
+  endif()
+  string(JSON n LENGTH "${json}" ${section})
+  if(n GREATER 0)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      string(JSON id MEMBER "${json}" ${section} ${i})
+      list(APPEND ids ${id})
+    endforeach()
+  endif()
+  set(${out} "${ids}" PARENT_SCOPE)
+endfunction()
+
+kc_text_ids(${KC_TEXT_DIR}/en.json lines KC_EN_LINES)
+kc_text_ids(${KC_TEXT_DIR}/en.json shown KC_EN_SHOWN)
+foreach(table ${KC_TEXT_TABLES})
+  get_filename_component(lang ${table} NAME_WE)
+  execute_process(COMMAND ${KC_SPEAK} --which ${lang} OUTPUT_VARIABLE engine
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  message(STATUS "Voice lines (${lang}): ${engine}")
+  kc_text_ids(${table} lines ids)
+  kc_text_ids(${table} shown shown)
+  if(NOT lang STREQUAL "en")
+    set(gaps)
+    foreach(id ${KC_EN_LINES} ${KC_EN_SHOWN})
+      if(NOT id IN_LIST ids AND NOT id IN_LIST shown)
+        list(APPEND gaps ${id})
+      endif()
+    endforeach()
+    if(gaps)
+      list(LENGTH gaps count)
+      list(JOIN gaps ", " gap_text)
+      message(WARNING "content/text/${lang}.json: ${count} text(s) not translated, shown and "
+                      "spoken in English: ${gap_text}")
+    endif()
+  endif()
+
+  file(READ ${table} json)
+  set(work ${KC_AUDIO_WORK_DIR}/voice/${lang})
+  set(out ${KC_AUDIO_CONTENT_DIR}/voice/${lang})
+  file(MAKE_DIRECTORY ${work} ${out})
+  foreach(id ${ids})
+    string(JSON text GET "${json}" lines ${id})
+    set(txt ${work}/${id}.txt)
+    set(old "")
+    if(EXISTS ${txt})
+      file(READ ${txt} old)
+    endif()
+    if(NOT old STREQUAL "${text}\n")
+      file(WRITE ${txt} "${text}\n")
+    endif()
+    set(raw ${work}/${id}.raw.wav)
+    set(wav ${work}/${id}.wav)
+    set(ogg ${out}/${id}.ogg)
+    add_custom_command(
+      OUTPUT ${ogg}
+      COMMAND ${KC_SPEAK} ${lang} ${txt} ${raw}
+      COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
+      COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
+      DEPENDS ${txt} soundgen ${KC_SPEAK}
+      COMMENT "Voice line ${lang}/${id} (${engine})"
+      VERBATIM)
+    list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+  endforeach()
+
+  set(index ${out}/voice_lines.json)
+  set(fallback)
+  set(fallback_table)
+  if(NOT lang STREQUAL "en")
+    set(fallback --fallback ${KC_TEXT_DIR}/en.json)
+    set(fallback_table ${KC_TEXT_DIR}/en.json)
+  endif()
   add_custom_command(
-    OUTPUT ${ogg}
-    COMMAND ${KC_SPEAK} en ${text} ${raw}
-    COMMAND soundgen normalize ${raw} ${wav} --trim --loudness ${KC_VOICE_LOUDNESS} --peak ${KC_AUDIO_PEAK_CEILING}
-    COMMAND ${KC_OGGENC} -Q -q 2 -s 1 -o ${ogg} ${wav}
-    DEPENDS ${text} soundgen ${KC_SPEAK} ${CMAKE_CURRENT_LIST_FILE}
-    COMMENT "Voice line ${id} (${KC_VOICE_ENGINE})"
+    OUTPUT ${index}
+    COMMAND soundgen voice-index ${index} ${table} ${fallback}
+    DEPENDS ${table} ${fallback_table} soundgen
+    COMMENT "Voice line index (${lang})"
     VERBATIM)
-  list(APPEND KC_AUDIO_OUTPUTS ${ogg})
+  list(APPEND KC_AUDIO_OUTPUTS ${index})
 endforeach()
 
 # Music: each scene family's loop, written as a tune in ABC and played by a General MIDI
@@ -123,15 +207,6 @@ else()
   message(WARNING "No music loops: abcmidi, fluidsynth, sox or the timgm6mb-soundfont is missing; "
                   "the game plays without music")
 endif()
-
-set(KC_VOICE_INDEX ${KC_AUDIO_CONTENT_DIR}/voice/voice_lines.json)
-add_custom_command(
-  OUTPUT ${KC_VOICE_INDEX}
-  COMMAND soundgen voice-index ${KC_VOICE_INDEX} ${KC_VOICE_TEXTS}
-  DEPENDS ${KC_VOICE_TEXTS} soundgen
-  COMMENT "Voice line index"
-  VERBATIM)
-list(APPEND KC_AUDIO_OUTPUTS ${KC_VOICE_INDEX})
 
 add_custom_target(kc_audio_content ALL DEPENDS ${KC_AUDIO_OUTPUTS})
 set_property(GLOBAL APPEND PROPERTY KC_BINARY_CONTENT ${KC_AUDIO_OUTPUTS})  # for the manifest

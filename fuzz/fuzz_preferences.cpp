@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<std::string> dropped;
     bool broken = true;
-    auto again = eng::Preferences::parse(stored->bytes(), dropped, broken);
-    if (broken || !dropped.empty() || again != prefs.values()) std::abort();
+    std::map<std::string, std::string> strings;
+    auto again = eng::Preferences::parse(stored->bytes(), dropped, broken, &strings);
+    if (broken || !dropped.empty() || again != prefs.values() || strings != prefs.strings())
+        std::abort();
     return 0;
 }

@@ -15,8 +15,13 @@ VoiceLineIndex VoiceLineIndex::load(const std::string& path, const std::string& 
     if (!j.is_object() || !j.contains("voiceLines") || !j["voiceLines"].is_array())
         throw DataError(path, "/voiceLines", "an array of voice lines");
     namespace fs = std::filesystem;
-    fs::path root =
-        contentRoot.empty() ? fs::path(path).parent_path().parent_path() : fs::path(contentRoot);
+    fs::path root = contentRoot;
+    if (root.empty()) {
+        root = fs::path(path).parent_path();
+        while (root.has_relative_path() && root.filename() != "voice") root = root.parent_path();
+        root = root.has_relative_path() ? root.parent_path()
+                                        : fs::path(path).parent_path().parent_path();
+    }
     VoiceLineIndex index;
     const auto& arr = j["voiceLines"];
     for (size_t i = 0; i < arr.size(); ++i) {

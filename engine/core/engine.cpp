@@ -20,6 +20,7 @@ Engine::~Engine() {
     // Observers may belong to objects already gone; the teardown reports nothing.
     scenes.onSceneEvent = nullptr;
     prefs.onWrite = nullptr;
+    prefs.onWriteText = nullptr;
     // Sequences first: their suspended frames may point into the components they belong to.
     destroyAllSequences();
     scenes.unloadAll();

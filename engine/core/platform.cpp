@@ -1,6 +1,7 @@
 #include "engine/core/platform.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,12 @@ std::optional<std::string> Application::textResource(const std::string& name) co
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string environmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return {};
 }
 
 bool isWebAddress(const std::string& url) {

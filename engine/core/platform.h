@@ -40,6 +40,9 @@ public:
     /// build would too).
     bool touchScreen = false;
     std::string version;
+    /// The system's locale as the backend reports it ("fr_FR.UTF-8" on a desktop, "fr-CA" in
+    /// a browser), empty when none is known. What it means is the game's business.
+    std::string locale;
 
     /// A packaged text resource ("commit", "version"), or nullopt if none.
     std::optional<std::string> textResource(const std::string& name) const;
@@ -59,6 +62,10 @@ public:
     bool paused = false;
     bool focused = true;
 };
+
+/// The desktop's locale: the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+/// empty, as POSIX orders them; empty when none is.
+std::string environmentLocale();
 
 /// True for http:// and https:// addresses with a host and no control characters.
 bool isWebAddress(const std::string& url);

@@ -98,6 +98,7 @@ public:
     explicit StoreReader(const std::string& text) : text_(text) {}
 
     std::map<std::string, int> values;
+    std::map<std::string, std::string> strings;
     std::vector<std::string> dropped;
     bool broken = false;
     size_t overflow = std::string::npos, overflowLength = 0;
@@ -118,7 +119,14 @@ public:
     bool number_float(number_float_t, const string_t&) override { return other(); }
     bool null() override { return other(); }
     bool boolean(bool) override { return other(); }
-    bool string(string_t&) override { return other(); }
+    bool string(string_t& s) override {
+        if (depth_ != 1) return other();
+        // A text is whole once its closing quote is read; a later value of the key wins.
+        pending_.reset();
+        values.erase(key_);
+        strings[key_] = s;
+        return true;
+    }
     bool binary(binary_t&) override { return other(); }
     bool start_object(std::size_t) override {
         if (depth_ == 0) topIsObject_ = true;
@@ -182,7 +190,10 @@ private:
         broken = true;
     }
     void commit() {
-        if (pending_ && depth_ == 1) values[key_] = *pending_;
+        if (pending_ && depth_ == 1) {
+            values[key_] = *pending_;
+            strings.erase(key_);
+        }
         pending_.reset();
     }
 
@@ -251,7 +262,8 @@ std::string FilePreferenceStorage::keepBroken(const std::string& bytes, std::str
 }
 
 std::map<std::string, int> Preferences::parse(const std::string& bytes,
-                                              std::vector<std::string>& dropped, bool& broken) {
+                                              std::vector<std::string>& dropped, bool& broken,
+                                              std::map<std::string, std::string>* strings) {
     std::string text = bytes;
     // Each pass turns one number beyond a double into a bad value, so that one such number
     // does not lose the keys after it. Every pass shortens the text's numbers: it ends.
@@ -265,6 +277,7 @@ std::map<std::string, int> Preferences::parse(const std::string& bytes,
         reader.finish();
         dropped = std::move(reader.dropped);
         broken = reader.broken;
+        if (strings) *strings = std::move(reader.strings);
         return std::move(reader.values);
     }
 }
@@ -272,6 +285,7 @@ std::map<std::string, int> Preferences::parse(const std::string& bytes,
 void Preferences::setStorage(std::unique_ptr<PreferenceStorage> storage) {
     storage_ = std::move(storage);
     values_.clear();
+    strings_.clear();
     dirty_ = waitForChange_ = false;
     lastFailure_.clear();
     readOnlyReason_.clear();
@@ -287,14 +301,14 @@ void Preferences::setStorage(std::unique_ptr<PreferenceStorage> storage) {
     }
     std::vector<std::string> dropped;
     bool broken = false;
-    values_ = parse(got.bytes, dropped, broken);
+    values_ = parse(got.bytes, dropped, broken, &strings_);
     if (!broken) return;
     brokenBytes_ = std::move(got.bytes);
     std::string what;
     for (const std::string& k : dropped) what += (what.empty() ? "" : ", ") + ("\"" + k + "\"");
     logWarning("Preference store " + storage_->describe() + " is damaged; kept " +
-               std::to_string(values_.size()) + " key(s)" +
-               (what.empty() ? "" : ", dropped " + what + " (no whole int value)") +
+               std::to_string(values_.size() + strings_.size()) + " key(s)" +
+               (what.empty() ? "" : ", dropped " + what + " (no whole int or text value)") +
                "; a copy is kept beside it at the next save");
 }
 
@@ -312,13 +326,29 @@ void Preferences::setInt(const std::string& key, int value) {
     if (onWrite) onWrite(key, value);
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
+    strings_.erase(key);
     values_[key] = value;
     changed();
 }
 
+std::string Preferences::getString(const std::string& key, const std::string& defaultValue) const {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? defaultValue : it->second;
+}
+
+void Preferences::setString(const std::string& key, const std::string& value) {
+    if (onWriteText) onWriteText(key, value);
+    auto it = strings_.find(key);
+    if (it != strings_.end() && it->second == value) return;
+    values_.erase(key);
+    strings_[key] = value;
+    changed();
+}
+
 void Preferences::deleteAll() {
-    if (!values_.empty()) changed();
+    if (!values_.empty() || !strings_.empty()) changed();
     values_.clear();
+    strings_.clear();
     if (onWrite) onWrite("*", std::nullopt);
 }
 
@@ -341,6 +371,7 @@ void Preferences::save() {
     if (failure.empty()) {
         nlohmann::json j = nlohmann::json::object();
         for (auto& [k, v] : values_) j[k] = v;
+        for (auto& [k, v] : strings_) j[k] = v;
         failure = storage_->write(j.dump(2) + "\n");
     }
     if (failure.empty()) {

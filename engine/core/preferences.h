@@ -1,4 +1,5 @@
-// The key-value preference store. Values are integers. Writes reach the disk at the end
+// The key-value preference store. Values are integers or short texts (a chosen language).
+// Writes reach the disk at the end
 // of the frame in which they were made (or at once with save()): the file is replaced
 // atomically, so a crash right after a frame never leaves a half-written store.
 #pragma once
@@ -71,7 +72,12 @@ public:
 
     int getInt(const std::string& key, int defaultValue = 0) const;
     void setInt(const std::string& key, int value);
-    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+    /// A text value; a key holding an int reads as the default, and the other way round.
+    std::string getString(const std::string& key, const std::string& defaultValue = {}) const;
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const {
+        return values_.count(key) > 0 || strings_.count(key) > 0;
+    }
     void deleteAll();
     /// Writes now if anything changed since the last save. A failure is logged once per
     /// reason; the next change tries again.
@@ -79,21 +85,26 @@ public:
     /// Whether the end of the frame should save: a change not yet written nor failed.
     bool dirty() const { return dirty_ && !waitForChange_; }
     const std::map<std::string, int>& values() const { return values_; }
+    const std::map<std::string, std::string>& strings() const { return strings_; }
 
-    /// Called for each write (the headless trace records them).
+    /// Called for each write (the headless trace records them); text writes call onWriteText.
     std::function<void(const std::string& key, std::optional<int> value)> onWrite;
+    std::function<void(const std::string& key, const std::string& value)> onWriteText;
 
-    /// Reads a store's bytes: every top-level key with an int value, in order; the keys
-    /// that were dropped (bad values, or text beyond a break) go to `dropped`, and `broken`
-    /// says whether the bytes were anything but a clean store.
+    /// Reads a store's bytes: every top-level key with an int value, in order (and, into
+    /// `strings` when given, those with a text value); the keys that were dropped (bad
+    /// values, or text beyond a break) go to `dropped`, and `broken` says whether the bytes
+    /// were anything but a clean store.
     static std::map<std::string, int> parse(const std::string& bytes,
-                                            std::vector<std::string>& dropped, bool& broken);
+                                            std::vector<std::string>& dropped, bool& broken,
+                                            std::map<std::string, std::string>* strings = nullptr);
 
 private:
     void changed();
 
     std::unique_ptr<PreferenceStorage> storage_;
     std::map<std::string, int> values_;
+    std::map<std::string, std::string> strings_;
     bool dirty_ = false;
     bool waitForChange_ = false;              // the last save failed: try again at the next change
     std::string lastFailure_;                 // logged once

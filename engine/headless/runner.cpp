@@ -24,6 +24,7 @@ HeadlessRunner::~HeadlessRunner() {
     e.traceSink = nullptr;
     e.scenes.onSceneEvent = nullptr;
     e.prefs.onWrite = nullptr;
+    e.prefs.onWriteText = nullptr;
     rt_.setInputSource(nullptr);
 }
 
@@ -60,6 +61,9 @@ void HeadlessRunner::openTrace() {
             writeTrace("pref.write", {{"key", key}, {"value", *v}});
         else
             writeTrace("pref.deleteAll", {});
+    };
+    e.prefs.onWriteText = [this](const std::string& key, const std::string& v) {
+        writeTrace("pref.write", {{"key", key}, {"value", v}});
     };
     logSink_ = addLogSink([this](LogLevel l, std::string_view text) {
         writeTrace("log", {{"level", logLevelName(l)}, {"text", text}});

@@ -115,7 +115,8 @@ TextLayout layoutText(std::u32string_view text, const TextMetrics& m,
             }
             a = adv(c, prev);
         }
-        if (isSpace(c)) lastBreak = i;
+        // A no-break space keeps its neighbours together ("chou !" in French).
+        if (isSpace(c) && c != 0xA0) lastBreak = i;
         x += a;
         prev = c;
     }

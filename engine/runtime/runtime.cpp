@@ -59,6 +59,7 @@ Runtime::Runtime(RuntimeOptions options)
 
     if (o_.audioOutput) audio_.setOutput(o_.audioOutput(audio_.mixer()));
     engine_.app.version = o_.version;
+    engine_.app.locale = o_.locale;
     engine_.app.resourceDir = o_.resourceDir;
     engine_.app.isEditor = o_.editor;
     engine_.app.platform = o_.platform;
@@ -83,6 +84,7 @@ Runtime::~Runtime() {
     if (game_ && gameStarted_) game_->stop(engine_);
     engine_.scenes.onSceneEvent = nullptr;
     engine_.prefs.onWrite = nullptr;
+    engine_.prefs.onWriteText = nullptr;
     engine_.traceSink = nullptr;
     engine_.scenes.unloadAll();
     engine_.processDestroyQueue();

@@ -64,6 +64,10 @@ struct RuntimeOptions {
     bool editor = false;                       ///< development mode
     int platform = platform_id::DesktopLinux;  ///< the editor mode reports EditorLinux
     std::string version;
+    /// The system's locale (Application::locale); empty: the backend's, if it reports one
+    /// (a window: the environment's; headless runs report none, so they play the same
+    /// everywhere).
+    std::string locale;
     std::string resourceDir;  ///< packaged text resources ("commit", "version")
     /// The audio device, made once the mixer exists; empty: the silent output, which keeps
     /// sources' time so sounds still end.

@@ -54,6 +54,7 @@ int runDesktop(Runtime& rt, const DesktopOptions& o) {
         return 1;
     }
     Engine& e = rt.engine();
+    if (e.app.locale.empty()) e.app.locale = environmentLocale();
     rt.attachRenderer(gl.get());
     updateScreen(e, *window, rt.options());
     e.input.setMousePresent(true);

@@ -30,6 +30,12 @@ EM_JS(void, eng_web_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame'](performance.now());
 });
 
+// The browser's language ("fr-FR"), or an empty string, into `out`.
+EM_JS(void, eng_web_language, (char* out, int size), {
+    var l = (typeof navigator !== 'undefined' && navigator.language) || '';
+    stringToUTF8(String(l), out, size);
+});
+
 EM_JS(int, eng_web_tracing, (), { return Array.isArray(Module['kcTrace']) ? 1 : 0; });
 
 EM_JS(void, eng_web_trace, (const char* line), { Module['kcTrace'].push(UTF8ToString(line)); });
@@ -222,6 +228,11 @@ bool runBrowser(std::unique_ptr<Runtime> rt, const BrowserOptions& o) {
         if (fx.redraw && run->rt->render()) run->rt->render()->requestRedraw();
         return true;
     });
+    if (b->rt->engine().app.locale.empty()) {
+        char language[64] = {};
+        eng_web_language(language, int(sizeof language));
+        b->rt->engine().app.locale = language;
+    }
     if (!b->rt->start()) return fail(b->rt->error());
     b->last = emscripten_get_now() / 1000.0;
     current = b.release();  // lives as long as the page

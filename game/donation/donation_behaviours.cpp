@@ -76,7 +76,7 @@ void IAPButtonHandler::OnClick() {
     PurchaseService* store = PurchaseService::current();
     if (!store || !store->storeReady()) {
         // Nothing could be bought: no need to fetch a grown-up for it.
-        ShowError("No internet connection.");
+        ShowError(localizedText("donate_no_connection").value_or("No internet connection."));
         return;
     }
     ParentalGate* g = gate.get();

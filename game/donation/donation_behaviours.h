@@ -13,6 +13,7 @@
 #include "game/donation/purchase_service.h"
 #include "game/flow/scene_navigation.h"
 #include "game/flow/step_state.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/recipe_book.h"
 
 namespace eng {
@@ -31,8 +32,8 @@ public:
     std::vector<eng::Ref<eng::Animator>> myAnimators;
     std::string triggerName;
     float timeToWaitBeforeAnimation = 0;
-    std::string failText = "IT DIDN'T WORK, SORRY";
-    std::string successText;
+    LocalizedString failText = "IT DIDN'T WORK, SORRY";
+    LocalizedString successText;
     eng::Ref<eng::GameObject> loading;
     eng::Ref<eng::GameObject> initErrorObj;
     std::string productId;

@@ -3,21 +3,24 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/ui/bubble_messages.h"
+#include "game/ui/localized_text.h"
 #include "input/touch_input_manager.h"
 
 namespace kc {
 
 namespace {
+// The words where no text table can be read; the tables say them in the player's language.
 const char* const kDigitWords[10] = {"zero", "one", "two",   "three", "four",
                                      "five", "six", "seven", "eight", "nine"};
-}
+}  // namespace
 
 std::string ParentalGate::InWords(const std::string& digits) {
     std::string out;
     for (char c : digits) {
         if (c < '0' || c > '9') continue;
         if (!out.empty()) out += " - ";
-        out += kDigitWords[c - '0'];
+        const int d = c - '0';
+        out += localizedText("digit_" + std::to_string(d)).value_or(kDigitWords[d]);
     }
     return out;
 }

@@ -1,16 +1,25 @@
 #include "game/ui/bubble_message.h"
 
+#include <set>
+
 #include "engine/audio/voice_lines.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/ui/localized_text.h"
+#include "game/ui/text_table.h"
 
 namespace kc {
 
-// The voice line index as an asset, so that each engine's store reads it once and a test's
-// fresh engine never sees another run's lines.
+// A language's voice line index as an asset, so that each engine's store reads it once and
+// a test's fresh engine never sees another run's lines. What is wrong with it is kept, not
+// thrown, so that a language other than English can fall back with one warning.
 class VoiceLineTable : public eng::Asset {
     KC_ASSET(VoiceLineTable)
 public:
     eng::VoiceLineIndex index;
+    std::string problem;  // empty when the index is usable
+    bool problemReported = false;
+    std::set<std::string, std::less<>> reported;  // ids and clips already warned about
 
     static std::shared_ptr<VoiceLineTable> loadFile(const std::string& fullPath,
                                                     const std::string& path, eng::LoadContext&,
@@ -20,35 +29,56 @@ public:
             t->index = eng::VoiceLineIndex::load(fullPath);
         } catch (const eng::DataError& e) {
             // Report the content-relative file, as every other data error does.
-            throw eng::DataError(path, e.path(), e.expected());
+            t->problem = eng::DataError(path, e.path(), e.expected()).what();
         }
         return t;
     }
+    static std::shared_ptr<VoiceLineTable> loadMissingFile(const std::string& path) {
+        auto t = std::make_shared<VoiceLineTable>();
+        t->problem = "the voice line index " + path + " is missing (build the content)";
+        return t;
+    }
+    bool firstReport(std::string_view what) { return reported.insert(std::string(what)).second; }
 };
 
-}  // namespace kc
-
-namespace kc {
+std::string voiceLineIndexPath(std::string_view language) {
+    return "voice/" + std::string(language) + "/voice_lines.json";
+}
 
 namespace {
 
-// The line's message, or an empty optional with `why` saying what is missing.
+// The line's message, or an empty optional with `why` saying what is missing. Another
+// language than English falls back to the English line, with one warning naming the file,
+// when its index, the line or the line's clip is missing.
 std::optional<BubbleMessage> findVoiceLine(eng::AssetStore& store, std::string_view id,
                                            std::string& why) {
-    std::shared_ptr<VoiceLineTable> table;
-    try {
-        table = store.load<VoiceLineTable>(kVoiceLineIndexPath);
-    } catch (const eng::DataError& e) {
-        why = e.path().empty() && e.file() == kVoiceLineIndexPath &&
-                      e.expected() == "an existing content file"
-                  ? std::string("the voice line index ") + kVoiceLineIndexPath +
-                        " is missing (build the content)"
-                  : std::string(e.what());
+    const std::string language = currentLanguage();
+    if (language != kFallbackLanguage) {
+        auto t = store.load<VoiceLineTable>(voiceLineIndexPath(language));
+        if (!t->problem.empty()) {
+            if (!t->problemReported)
+                eng::logWarning("Voice lines: " + t->problem + "; spoken in English");
+            t->problemReported = true;
+        } else if (const eng::VoiceLine* line = t->index.find(id); !line) {
+            if (t->firstReport(id))
+                eng::logWarning("Voice lines: no \"" + std::string(id) + "\" in " + t->path +
+                                "; spoken in English");
+        } else if (store.resolve(line->clip).empty()) {
+            if (t->firstReport(line->clip))
+                eng::logWarning("Voice lines: " + line->clip + " is missing; \"" + std::string(id) +
+                                "\" is shown and spoken in English");
+        } else {
+            return BubbleMessage(line->text, store.load<eng::AudioClipAsset>(line->clip));
+        }
+    }
+    auto t = store.load<VoiceLineTable>(voiceLineIndexPath(kFallbackLanguage));
+    if (!t->problem.empty()) {
+        why = t->problem;
         return std::nullopt;
     }
-    const eng::VoiceLine* line = table->index.find(id);
+    const eng::VoiceLine* line = t->index.find(id);
     if (!line) {
-        why = "no voice line \"" + std::string(id) + "\" in " + kVoiceLineIndexPath;
+        why = "no voice line \"" + std::string(id) + "\" in " + t->path;
         return std::nullopt;
     }
     // A clip file that is missing or broken logs its error and plays nothing.
@@ -74,10 +104,21 @@ void eng::FieldTraits<kc::BubbleMessage>::load(const Json& j, kc::BubbleMessage&
         v.text = j.get<std::string>();
         return;
     }
-    const char* expected = "a text, null, or an object with \"voice\", or \"text\" and \"clip\"";
+    const char* expected =
+        "a text, null, or an object with \"voice\", \"shown\", or \"text\" and \"clip\"";
     if (!j.is_object()) c.fail(p, expected);
     for (auto& [k, value] : j.items())
-        if (k != "voice" && k != "text" && k != "clip") c.fail(p + "/" + k, expected);
+        if (k != "voice" && k != "shown" && k != "text" && k != "clip")
+            c.fail(p + "/" + k, expected);
+    if (j.contains("shown")) {
+        // A text of the current language's table, without a voice (a button's label).
+        if (j.size() != 1) c.fail(p, "a \"shown\" text id alone");
+        const Json& id = j["shown"];
+        if (!id.is_string() || !kc::isTextId(id.get<std::string>()))
+            c.fail(p + "/shown", "a text id of lower case letters, digits and _");
+        v.text = kc::localizedText(id.get<std::string>()).value_or("");
+        return;
+    }
     if (j.contains("voice")) {
         // The index gives both, so that what is shown and what is heard cannot differ.
         if (j.contains("text") || j.contains("clip"))

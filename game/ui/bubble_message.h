@@ -2,10 +2,12 @@
 // the bubble service keeps for messages and buttons.
 //
 // In data a message is a plain text, or an object naming a voice line of the content build
-// (its text and its clip come from the same file, content/voice/<id>.txt):
+// in the current language (its text and its clip come from one entry of content/text/
+// <language>.json), or a shown-only text of that table:
 //   "message": "Hello!"
 //   "message": { "voice": "wind_the_clock" }
-//   "message": { "text": "Wind the clock!", "clip": "voice/wind_the_clock.ogg" }
+//   "message": { "shown": "demo_yes" }
+//   "message": { "text": "Wind the clock!", "clip": "voice/en/wind_the_clock.ogg" }
 //   "message": null                          (no text: shows nothing)
 #pragma once
 
@@ -36,9 +38,10 @@ struct BubbleMessage {
     BubbleMessage(std::string t, eng::AssetRef<eng::AudioClipAsset> clip)
         : text(std::move(t)), audioClip(std::move(clip)) {}
 
-    /// The voice line `id` of the current engine's content (voice/voice_lines.json): its
-    /// text and its clip. Throws eng::Error naming the operation when the index or the line
-    /// is missing.
+    /// The voice line `id` of the current engine's content in its current language (voice/
+    /// <language>/voice_lines.json; English where that language lacks the index, the line
+    /// or its clip, with one warning): its text and its clip. Throws eng::Error naming the
+    /// operation when the English index or line is missing.
     static BubbleMessage voiceLine(std::string_view id);
 
     /// Texts compare by content, clips by identity.
@@ -87,8 +90,9 @@ struct BubbleButtonData {
     std::function<void()> action;
 };
 
-/// Where the content build writes the voice line index (content-relative).
-inline constexpr const char* kVoiceLineIndexPath = "voice/voice_lines.json";
+/// Where the content build writes a language's voice line index (content-relative):
+/// "voice/fr/voice_lines.json".
+std::string voiceLineIndexPath(std::string_view language);
 
 }  // namespace kc
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/game_state.h"
+#include "game/ui/localized_text.h"
 
 namespace kc {
 
@@ -36,7 +37,9 @@ std::string ReplaceTextBasedOnPlatform::TextFor(int platform, bool touchScreen) 
     const bool touch = platform == eng::platform_id::Android ||
                        platform == eng::platform_id::IPhone ||
                        (platform == eng::platform_id::Web && touchScreen);
-    return touch ? "Touch to start" : "Click to start";
+    // The table's words in the current language; these where no table can be read.
+    return localizedText(touch ? "touch_to_start" : "click_to_start")
+        .value_or(touch ? "Touch to start" : "Click to start");
 }
 
 void ReplaceTextBasedOnPlatform::start() {

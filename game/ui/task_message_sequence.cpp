@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/flow/game_state.h"
 #include "game/ui/bubble_messages.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/message_layer.h"
 
 namespace kc {
@@ -66,7 +67,9 @@ void SetHelpBubbleOnEnable::onEnable() {
 }
 
 std::string RemainingStepsMessage::TextFor(int n) {
-    return n < 2 ? "Last step." : std::to_string(n) + " more steps.";
+    if (n < 2) return localizedText("steps_last").value_or("Last step.");
+    return fillText(localizedText("steps_more").value_or("{count} more steps."),
+                    {{"count", std::to_string(n)}});
 }
 
 void RemainingStepsMessage::onEnable() {

@@ -8,6 +8,7 @@
 #include "game/ui/cursor_manager.h"
 #include "game/ui/cursor_markers.h"
 #include "game/ui/idle_demonstration.h"
+#include "game/ui/localized_text.h"
 #include "game/ui/pause_dialog.h"
 #include "game/ui/quit_dialogs.h"
 #include "game/ui/recipe_book.h"
@@ -28,6 +29,7 @@ void registerUiTypes(eng::TypeRegistry& registry) {
                             IdleDemonstration>(registry);
     eng::registerComponents<CursorManager, CursorGrab, CursorPoint, UICursorOverride,
                             ShowCursorOnlyIfObjectIsActive>(registry);
+    eng::registerComponents<LocalizedText>(registry);
     eng::registerComponents<VersionText, ReplaceTextBasedOnPlatform, HideImageIfObjectIsActive,
                             HideTextObjectIsActive, DisableButtonInteractionIfLost,
                             ChangeSpriteDependingOfScene>(registry);

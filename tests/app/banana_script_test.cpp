@@ -27,7 +27,7 @@ TEST(BananaScript, TakesEverySliceAndWinsTheStepAtEveryScreenShape) {
             if (ev == "sound.play" && j["definition"] == "take") pitches.push_back(j["pitch"]);
             if (ev == "log" && j["level"] == "error") errors.push_back(j["text"]);
             if (ev == "scene.requested") requested.push_back(j["scene"]);
-            if (ev == "bubble.message" && j.value("clip", "") == "voice/fry_the_bananas.ogg")
+            if (ev == "bubble.message" && j.value("clip", "") == "voice/en/fry_the_bananas.ogg")
                 hinted = hinted || j["time"].get<double>() < 1;
             if (ev == "demo.shown") demonstrated = true;
         }

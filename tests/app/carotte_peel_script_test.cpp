@@ -27,7 +27,7 @@ TEST(CarottePeelScript, PeelsBothCarrotsAndWinsTheStepOnEveryScreenShape) {
             auto j = eng::Json::parse(l);
             const std::string ev = j["event"];
             if (ev == "scene.requested" && j["scene"] == "timer") won = true;
-            if (ev == "bubble.message" && j.value("clip", "") == "voice/peel_the_carrot.ogg")
+            if (ev == "bubble.message" && j.value("clip", "") == "voice/en/peel_the_carrot.ogg")
                 ++hints;
             if (ev == "demo.shown") ++demos;
             if (ev == "log" && j["level"] != "message") faults.push_back(j["text"]);

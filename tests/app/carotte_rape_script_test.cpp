@@ -23,7 +23,7 @@ TEST(CarotteRapeScript, GratesTheCarrotAndReachesTheTimerOnEveryScreenShape) {
             auto j = eng::Json::parse(l);
             const std::string ev = j["event"];
             if (ev == "bubble.message" && hintAt < 0 &&
-                j.value("clip", "") == "voice/grate_the_carrot.ogg")
+                j.value("clip", "") == "voice/en/grate_the_carrot.ogg")
                 hintAt = j["time"];
             if (ev == "sound.play" && j["definition"] == "grate_done") doneAt = j["time"];
             if (ev == "scene.requested" && j["scene"] == "timer") timerAt = j["time"];

@@ -4,19 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "tests/app/app_run.h"
 
 namespace {
 
 struct Game {
-    std::vector<std::string> scenes, problems;
+    std::vector<std::string> scenes, problems, clips;
     double seconds = 0;
     int code = -1;
     std::string error;
-    Game(const std::string& script, int width = 1280) {
+    Game(const std::string& script, int width = 1280,
+         const std::function<void(test::AppRun&)>& setUp = {}) {
         test::AppRun app;
         app.settings.width = width;
+        if (setUp) setUp(app);
         app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/" + script;
         code = app.run(error);
         std::ifstream in(app.options.tracePath);
@@ -24,6 +27,7 @@ struct Game {
             auto j = eng::Json::parse(l);
             if (j["event"] == "scene.loaded") scenes.push_back(j["scene"]);
             if (j["event"] == "log" && j["level"] != "message") problems.push_back(j["text"]);
+            if (j["event"] == "bubble.message" && j.contains("clip")) clips.push_back(j["clip"]);
             seconds = j.value("time", seconds);
         }
     }
@@ -61,6 +65,29 @@ TEST(GameScripts, AWonGameGoesTheWholeRoadAtEveryScreenShape) {
         ASSERT_EQ(g.code, eng::RunOk) << g.error;
         EXPECT_EQ(g.scenes, kWonRoad);
         EXPECT_EQ(g.problems, std::vector<std::string>{});
+    }
+}
+
+TEST(GameScripts, TheWonGamePlaysInFrenchWhenTheParentOrTheSystemSaysSo) {
+    const struct {
+        const char* name;
+        std::function<void(test::AppRun&)> setUp;
+    } ways[] = {
+        {"the preference",
+         [](test::AppRun& a) {
+             std::ofstream(a.settings.prefsPath) << R"({"language": "fr"})";
+             a.settings.locale = "en_US.UTF-8";  // the parent's choice comes first
+         }},
+        {"the system's locale", [](test::AppRun& a) { a.settings.locale = "fr_FR.UTF-8"; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Game g("game_won.json", 1280, way.setUp);
+        ASSERT_EQ(g.code, eng::RunOk) << g.error;
+        EXPECT_EQ(g.scenes, kWonRoad);
+        EXPECT_EQ(g.problems, std::vector<std::string>{});  // every line and text translated
+        ASSERT_FALSE(g.clips.empty());
+        for (const std::string& clip : g.clips) EXPECT_EQ(clip.rfind("voice/fr/", 0), 0u) << clip;
     }
 }
 

@@ -24,7 +24,7 @@ TEST(TofuScript, WinsTheStepAt16By9And4By3And21By9) {
             const std::string ev = j["event"];
             if (ev == "log" && j["level"] == "error") errors.push_back(j["text"]);
             if (ev == "bubble.message" && hintAt < 0 &&
-                j.value("clip", "") == "voice/cut_the_tofu.ogg")
+                j.value("clip", "") == "voice/en/cut_the_tofu.ogg")
                 hintAt = j["time"];
             if (ev == "scene.requested" && j["scene"] == "timer") wonAt = j["time"];
             if (ev != "sound.play") continue;

@@ -30,8 +30,8 @@ TEST(WashHandsScript, OpensTheTapWashesAndReachesTheDial) {
         }
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(story, (std::vector<std::string>{
-                             "request start_wash_hands", "voice/open_the_tap.ogg",
-                             "voice/wash_in_the_water.ogg", "request start_rewind_chrono",
-                             "voice/wind_the_clock.ogg"}));
+                             "request start_wash_hands", "voice/en/open_the_tap.ogg",
+                             "voice/en/wash_in_the_water.ogg", "request start_rewind_chrono",
+                             "voice/en/wind_the_clock.ogg"}));
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/audio/loudness.h"
 #include "engine/core/error.h"
+#include "game/ui/text_table.h"
 
 namespace soundgen {
 
@@ -59,44 +60,54 @@ void trimSilence(std::vector<float>& s, int channels, int rate, double keepSecon
     s = std::move(out);
 }
 
-std::string readVoiceText(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::string id = fs::path(path).stem().string();
-    if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        }))
-        throw DataError(path, "", "a file name of lower case letters, digits and underscores");
+namespace {
+
+kc::TextTableData loadTable(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path, "", "an existing, readable voice line");
+    if (!in) throw DataError(path, "", "an existing, readable text table");
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = ss.str();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (text.find('\n') != std::string::npos) throw DataError(path, "line 2", "one line of text");
-    if (text.find_first_not_of(" \t") == std::string::npos)
-        throw DataError(path, "line 1", "the line's text");
+    nlohmann::json j;
     try {
-        (void)nlohmann::json(text).dump();  // throws on bytes that are not UTF-8
-    } catch (const nlohmann::json::type_error&) {
-        throw DataError(path, "line 1", "UTF-8 text");
+        j = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(path, "", std::string("valid JSON (") + e.what() + ")");
     }
-    return text;
+    return kc::readTextTable(j, path);
 }
 
-void writeVoiceIndex(const std::string& outPath, const std::vector<std::string>& textFiles) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> files = textFiles;
-    std::sort(files.begin(), files.end());
+}  // namespace
+
+void writeVoiceIndex(const std::string& outPath, const std::string& tablePath,
+                     const std::string& fallbackPath, std::vector<std::string>& missing) {
+    const kc::TextTableData table = loadTable(tablePath);
     nlohmann::json lines = nlohmann::json::array();
-    for (const std::string& f : files) {
-        std::string id = fs::path(f).stem().string();
-        for (const auto& l : lines)
-            if (l["id"] == id) throw DataError(f, "", "a voice line id not used by another file");
-        lines.push_back({{"id", id}, {"text", readVoiceText(f)}, {"clip", "voice/" + id + ".ogg"}});
+    auto add = [&](const std::string& id, const std::string& text, const std::string& lang) {
+        lines.push_back(
+            {{"id", id}, {"text", text}, {"clip", "voice/" + lang + "/" + id + ".ogg"}});
+    };
+    missing.clear();
+    if (fallbackPath.empty()) {
+        for (const auto& [id, text] : table.lines) add(id, text, table.language);
+    } else {
+        const kc::TextTableData fallback = loadTable(fallbackPath);
+        for (const auto& [id, text] : table.lines)
+            if (!fallback.lines.count(id))
+                throw DataError(tablePath, "/lines/" + id,
+                                "a line that " + fallbackPath + " has too (it holds them all)");
+        for (const auto& [id, text] : fallback.lines) {
+            auto own = table.lines.find(id);
+            if (own != table.lines.end()) {
+                add(id, own->second, table.language);
+            } else {
+                add(id, text, fallback.language);
+                missing.push_back(id);
+            }
+        }
     }
     std::ofstream out(outPath, std::ios::binary);
     if (!out) throw DataError(outPath, "", "a writable index file");
-    out << nlohmann::json{{"voiceLines", lines}}.dump(2) << "\n";
+    out << nlohmann::json{{"language", table.language}, {"voiceLines", lines}}.dump(2) << "\n";
 }
 
 }  // namespace soundgen

@@ -22,12 +22,12 @@ LevelResult normalize(std::vector<float>& samples, int channels, int rate, doubl
 /// Cuts leading and trailing silence (below -60 dBFS), keeping `keepSeconds` of it at each end.
 void trimSilence(std::vector<float>& samples, int channels, int rate, double keepSeconds = 0.02);
 
-/// Checks voice line text files and writes the index that VoiceLineIndex reads. Each file is
-/// content/voice/<id>.txt holding one line of UTF-8 text; ids are lower case letters, digits
-/// and underscores. Throws eng::DataError naming the file.
-void writeVoiceIndex(const std::string& outPath, const std::vector<std::string>& textFiles);
-
-/// The text of one voice line file, checked as writeVoiceIndex checks it.
-std::string readVoiceText(const std::string& path);
+/// Writes the voice line index that VoiceLineIndex reads for one language, from its text
+/// table (game/ui/text_table.h): each line's id, text and clip "voice/<language>/<id>.ogg".
+/// With a fallback table (English), the lines the table leaves out come from it, text and
+/// clip, and `missing` lists them; a line the fallback lacks is an error (it is complete).
+/// Throws eng::DataError naming the file.
+void writeVoiceIndex(const std::string& outPath, const std::string& tablePath,
+                     const std::string& fallbackPath, std::vector<std::string>& missing);
 
 }  // namespace soundgen

@@ -1,7 +1,7 @@
 // soundgen: the content build's sound tool.
 //   soundgen render RECIPE OUT.wav [--loudness DB] [--peak DB]
 //   soundgen normalize IN.wav OUT.wav [--loudness DB] [--peak DB] [--trim]
-//   soundgen voice-index OUT.json TEXT...
+//   soundgen voice-index OUT.json TABLE.json [--fallback EN.json]
 //   soundgen measure FILE...
 // Levels default to the effects target (-26 dB loudness, peaks at most -3 dBFS).
 #include <cstdio>
@@ -20,6 +20,7 @@ namespace {
 
 struct Options {
     std::vector<std::string> files;
+    std::string fallback;
     double loudness = -26, peak = -3;
     bool trim = false;
 };
@@ -30,6 +31,8 @@ Options parse(int argc, char** argv, int from) {
         std::string a = argv[i];
         if ((a == "--loudness" || a == "--peak") && i + 1 < argc) {
             (a == "--loudness" ? o.loudness : o.peak) = std::atof(argv[++i]);
+        } else if (a == "--fallback" && i + 1 < argc) {
+            o.fallback = argv[++i];
         } else if (a == "--trim") {
             o.trim = true;
         } else if (a.starts_with("--")) {
@@ -51,7 +54,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: soundgen render RECIPE OUT.wav [--loudness DB] [--peak DB]\n"
                  "       soundgen normalize IN.wav OUT.wav [--loudness DB] [--peak DB] [--trim]\n"
-                 "       soundgen voice-index OUT.json TEXT...\n"
+                 "       soundgen voice-index OUT.json TABLE.json [--fallback EN.json]\n"
                  "       soundgen measure FILE...\n");
     return 2;
 }
@@ -80,9 +83,15 @@ int main(int argc, char** argv) {
                                       clip->channels(), clip->sampleRate(),
                                       eng::WavWriter::Format::Float32);
             report(o.files[1], lv);
-        } else if (cmd == "voice-index" && o.files.size() >= 1) {
-            std::vector<std::string> texts(o.files.begin() + 1, o.files.end());
-            soundgen::writeVoiceIndex(o.files[0], texts);
+        } else if (cmd == "voice-index" && o.files.size() == 2) {
+            std::vector<std::string> missing;
+            soundgen::writeVoiceIndex(o.files[0], o.files[1], o.fallback, missing);
+            if (!missing.empty()) {
+                std::string ids;
+                for (const auto& id : missing) ids += (ids.empty() ? "" : ", ") + id;
+                std::printf("%s: %zu line(s) in %s's words and voice: %s\n", o.files[1].c_str(),
+                            missing.size(), o.fallback.c_str(), ids.c_str());
+            }
         } else if (cmd == "measure" && !o.files.empty()) {
             for (const auto& f : o.files) {
                 auto clip = eng::AudioClip::load(f);

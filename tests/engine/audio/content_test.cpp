@@ -18,6 +18,15 @@ std::vector<std::string> clipsIn(const std::string& folder) {
     return out;
 }
 
+// The voice lines of every language (a folder each).
+std::vector<std::string> voiceClips() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(KC_AUDIO_CONTENT_DIR "/voice"))
+        if (e.path().extension() == ".ogg") out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST(AudioContent, ClipsSitAtTheirKindsLevel) {
     if (!KC_HAVE_AUDIO_CONTENT) GTEST_SKIP() << "built without the audio content";
 
@@ -27,7 +36,7 @@ TEST(AudioContent, ClipsSitAtTheirKindsLevel) {
     };
     for (const Kind& k : {Kind{KC_AUDIO_CONTENT_DIR "/sounds", KC_EFFECT_LOUDNESS},
                           Kind{KC_AUDIO_CONTENT_DIR "/voice", KC_VOICE_LOUDNESS}}) {
-        auto files = clipsIn(k.folder);
+        auto files = k.loudness == KC_VOICE_LOUDNESS ? voiceClips() : clipsIn(k.folder);
         EXPECT_GE(files.size(), 3u) << k.folder;
         for (const auto& f : files) {
             SCOPED_TRACE(f);
@@ -56,7 +65,7 @@ TEST(AudioContent, BusySceneDoesNotClip) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> when(0, 0.5);
     auto effects = clipsIn(KC_AUDIO_CONTENT_DIR "/sounds");
-    auto voices = clipsIn(KC_AUDIO_CONTENT_DIR "/voice");
+    auto voices = voiceClips();
     ASSERT_FALSE(effects.empty());
     ASSERT_FALSE(voices.empty());
     double worst = 0;

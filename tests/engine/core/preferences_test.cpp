@@ -199,3 +199,31 @@ TEST(Preferences, AFolderThatCannotBeWrittenLogsOnce) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("Not a directory"), std::string::npos) << log.lines[0];
 }
+
+TEST(Preferences, TextValuesSurviveASaveAndAKeyHoldsOneKindAtATime) {
+    Folder dir;
+    std::string file = dir.file();
+    std::ofstream(file) << R"({"GAME_STARTED": 1, "language": "fr", "nested": {"x": "y"}})";
+    std::optional<eng::Preferences> p;
+    {
+        test::LogCapture log;  // the nested value is dropped, the text kept
+        p.emplace(std::make_unique<eng::FilePreferenceStorage>(file));
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    EXPECT_EQ(p->getString("language"), "fr");
+    EXPECT_EQ(p->getInt("language", 7), 7);  // a text reads as no int
+    EXPECT_EQ(p->getString("GAME_STARTED", "none"), "none");
+    EXPECT_TRUE(p->hasKey("language"));
+    p->setString("language", "en");
+    p->setString("GAME_STARTED", "replaced");
+    p->setInt("language", 2);  // the last write decides the kind
+    test::LogCapture quiet(eng::LogLevel::Message);
+    p->save();
+    eng::Preferences again = open(file);
+    EXPECT_EQ(again.getInt("language"), 2);
+    EXPECT_EQ(again.getString("language", "gone"), "gone");
+    EXPECT_EQ(again.getString("GAME_STARTED"), "replaced");
+    EXPECT_FALSE(again.values().count("GAME_STARTED"));
+    again.deleteAll();
+    EXPECT_FALSE(again.hasKey("GAME_STARTED"));
+}

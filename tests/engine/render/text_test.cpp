@@ -67,6 +67,8 @@ TEST(TextLayout, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines) {
               (std::vector<std::u32string>{U"peel", U"the", U"carrot"}));
     EXPECT_EQ(lineTexts(lay("abcdefghij", 30)), (std::vector<std::u32string>{U"abcdef", U"ghij"}));
     EXPECT_EQ(lineTexts(lay("ab\n\ncd", 30)), (std::vector<std::u32string>{U"ab", U"", U"cd"}));
+    // A no-break space is no place to break: the "!" stays with its word.
+    EXPECT_EQ(lineTexts(lay("x abcd\u00a0!", 30)), (std::vector<std::u32string>{U"x", U"abcd!"}));
     EXPECT_EQ(lineTexts(lay("peel the carrot", 30, TextAnchor::UpperLeft, false)),
               (std::vector<std::u32string>{U"peelthecarrot"}));
     // Nothing fits a box of zero width: still one character per line, never an endless loop.

@@ -56,7 +56,8 @@ TEST(BubbleDemo, TappingABubbleButtonRunsItsActionInAScriptedRun) {
     ASSERT_EQ(buttonDelays.size(), 2u);
     EXPECT_DOUBLE_EQ(buttonDelays[0], 0);
     EXPECT_NEAR(buttonDelays[1], 0.3, 1e-6);
-    EXPECT_EQ(clips, (std::vector<std::string>{"voice/ready_to_cook.ogg", "voice/lets_cook.ogg"}));
+    EXPECT_EQ(clips,
+              (std::vector<std::string>{"voice/en/ready_to_cook.ogg", "voice/en/lets_cook.ogg"}));
 
     auto* demo = runtime->engine().findObjectOfType<kc::BubbleDemo>();
     ASSERT_TRUE(demo);

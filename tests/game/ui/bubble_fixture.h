@@ -33,8 +33,10 @@ struct BubbleWorld {
     eng::Engine& engine;
     std::vector<eng::Json> trace;
 
-    explicit BubbleWorld(const std::string& mainScene = "scenes/bubble_stage.json")
-        : runtime(makeRuntime(mainScene)), engine(runtime->engine()) {
+    /// `firstRoots` are searched before the usual content (a test's own files).
+    explicit BubbleWorld(const std::string& mainScene = "scenes/bubble_stage.json",
+                         const std::vector<std::string>& firstRoots = {})
+        : runtime(makeRuntime(mainScene, firstRoots)), engine(runtime->engine()) {
         engine.input.setMousePresent(true);
         engine.traceSink = [this](std::string_view ev, eng::Json f) {
             f["event"] = ev;
@@ -43,8 +45,10 @@ struct BubbleWorld {
         EXPECT_TRUE(runtime->start()) << runtime->error();
     }
 
-    static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& mainScene) {
+    static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& mainScene,
+                                                     const std::vector<std::string>& firstRoots) {
         eng::RuntimeOptions o;
+        o.contentRoots = firstRoots;
         for (auto& r : bubbleContentRoots()) o.contentRoots.push_back(r.string());
         o.scenes = {mainScene};
         o.persistPreferences = false;

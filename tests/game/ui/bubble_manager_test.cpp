@@ -51,7 +51,7 @@ TEST(BubbleManager, TheSameMessageTwiceShowsOneBubbleAndPlaysItsLineOnce) {
     eng::GameObject* bubble = w.messageBubbles()[0];
     eng::AudioSource* voice = sourceOf(bubble);
     ASSERT_TRUE(voice->clip);
-    EXPECT_EQ(voice->clip->path, "voice/wind_the_clock.ogg");
+    EXPECT_EQ(voice->clip->path, "voice/en/wind_the_clock.ogg");
     EXPECT_TRUE(voice->isPlaying());
     const double before = voice->time();
     EXPECT_GT(before, 0.3);

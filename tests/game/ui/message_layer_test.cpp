@@ -114,10 +114,10 @@ TEST(MessageLayer, ButtonsKeepTheirOrderAndActions) {
 
 TEST(BubbleMessageData, EqualWhenTextsMatchAndClipsAreTheSameClip) {
     Layers f;
-    auto well = clip(f.e, "voice/well_done.ogg");
-    auto wind = clip(f.e, "voice/wind_the_clock.ogg");
+    auto well = clip(f.e, "voice/en/well_done.ogg");
+    auto wind = clip(f.e, "voice/en/wind_the_clock.ogg");
     // Same file, loaded once by the store: the same clip.
-    ASSERT_EQ(well, clip(f.e, "voice/well_done.ogg"));
+    ASSERT_EQ(well, clip(f.e, "voice/en/well_done.ogg"));
     const BubbleMessageData a(BubbleMessage("Well done!", well), false, false);
     struct Case {
         BubbleMessageData b;
@@ -146,9 +146,11 @@ TEST(BubbleMessageFromData, PlainTextVoiceLinesAndTextWithClip) {
     } cases[] = {
         {R"("Peel the carrot!")", "Peel the carrot!", nullptr},
         {R"(null)", std::nullopt, nullptr},
-        {R"({"voice": "wind_the_clock"})", "Wind the clock!", "voice/wind_the_clock.ogg"},
-        {R"({"text": "Bravo", "clip": "voice/well_done.ogg"})", "Bravo", "voice/well_done.ogg"},
+        {R"({"voice": "wind_the_clock"})", "Wind the clock!", "voice/en/wind_the_clock.ogg"},
+        {R"({"text": "Bravo", "clip": "voice/en/well_done.ogg"})", "Bravo",
+         "voice/en/well_done.ogg"},
         {R"({"text": "Line one\nline two"})", "Line one\nline two", nullptr},
+        {R"({"shown": "demo_yes"})", "Yes!", nullptr},  // a label of the text table, unspoken
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -171,7 +173,7 @@ TEST(BubbleMessageFromData, PlainTextVoiceLinesAndTextWithClip) {
     }
     // Code names voice lines the same way.
     EXPECT_EQ(BubbleMessage::voiceLine("well_done").text, "Well done!");
-    EXPECT_EQ(BubbleMessage::voiceLine("well_done").audioClip, clip(f.e, "voice/well_done.ogg"));
+    EXPECT_EQ(BubbleMessage::voiceLine("well_done").audioClip, clip(f.e, "voice/en/well_done.ogg"));
 }
 
 TEST(BubbleMessageFromData, ErrorsNameTheFileThePathAndWhatWasExpected) {
@@ -182,12 +184,14 @@ TEST(BubbleMessageFromData, ErrorsNameTheFileThePathAndWhatWasExpected) {
         const char* expected;  // a part of the expectation
     } cases[] = {
         {R"({"voice": "no_such_line"})", "/m/voice",
-         "no voice line \"no_such_line\" in voice/voice_lines.json"},
+         "no voice line \"no_such_line\" in voice/en/voice_lines.json"},
         {R"({"voice": 3})", "/m/voice", "a voice line id"},
         {R"({"voice": "well_done", "text": "Hi"})", "/m", "not both"},
         {R"({"txt": "Hi"})", "/m/txt", "an object with \"voice\""},
         {R"({"text": 5})", "/m/text", "a string"},
         {R"(42)", "/m", "a text, null"},
+        {R"({"shown": 3})", "/m/shown", "a text id"},
+        {R"({"shown": "demo_yes", "text": "Hi"})", "/m", "alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -206,9 +210,9 @@ TEST(BubbleMessageFromData, ErrorsNameTheFileThePathAndWhatWasExpected) {
         BubbleMessage::voiceLine("no_such_line");
         ADD_FAILURE() << "no error";
     } catch (const eng::Error& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "BubbleMessage::voiceLine: no voice line \"no_such_line\" in voice/voice_lines.json");
+        EXPECT_STREQ(e.what(),
+                     "BubbleMessage::voiceLine: no voice line \"no_such_line\" in "
+                     "voice/en/voice_lines.json");
     }
 }
 
@@ -223,15 +227,16 @@ TEST(BubbleMessageFromData, WithoutTheBuiltVoiceLinesAVoiceIsADataError) {
         ADD_FAILURE() << "no error";
     } catch (const eng::DataError& err) {
         EXPECT_EQ(err.path(), "/m/voice");
-        EXPECT_NE(err.expected().find("voice/voice_lines.json is missing"), std::string::npos)
+        EXPECT_NE(err.expected().find("voice/en/voice_lines.json is missing"), std::string::npos)
             << err.what();
     }
 }
 
 TEST(BubbleMessageFromData, ABrokenVoiceLineIndexIsNamedForWhatItIsNotMissing) {
     auto dir = ::test::uniqueTempPath("kc-voice");
-    std::filesystem::create_directories(dir / "voice");
-    std::ofstream(dir / "voice" / "voice_lines.json") << R"({"voiceLines": [{"id": "well_done", )";
+    std::filesystem::create_directories(dir / "voice" / "en");
+    std::ofstream(dir / "voice" / "en" / "voice_lines.json")
+        << R"({"voiceLines": [{"id": "well_done", )";
     eng::Engine e;
     e.assets.setRoots({dir});
     eng::LoadContext ctx("scenes/x.json", &e.assets);

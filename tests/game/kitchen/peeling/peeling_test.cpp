@@ -287,7 +287,7 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
     // The hint was said once as the step opened, and went with the first stroke.
     size_t hints = 0;
     for (const auto& e : w.trace)
-        hints += e["event"] == "bubble.message" && e["clip"] == "voice/peel_the_carrot.ogg";
+        hints += e["event"] == "bubble.message" && e["clip"] == "voice/en/peel_the_carrot.ogg";
     EXPECT_EQ(hints, 1u);
     EXPECT_TRUE(w.errors().empty()) << w.errors().front();
 }
