@@ -50,10 +50,14 @@ kc_asan_configure() {
     # -O0: on a 2-core CI machine the build is most of this stage's time, and -O0 compiles
     # about a fifth faster than -O1 while the tests still run in about a minute.
     local flags="-O0 -gline-tables-only -DNDEBUG"
+    # LLVM's linker: the sanitized test programs are large, and bfd takes several times as
+    # long and as much memory to link them.
+    local linker=()
+    command -v ld.lld >/dev/null && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     # Warnings are the normal build's business (g++); clang's own would only differ.
     CC=clang-14 CXX=clang++-14 cmake -S "$kc_root" -B "$kc_asan_build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DKC_WERROR=OFF -DKC_BUILD_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" "${linker[@]}" -DKC_WERROR=OFF -DKC_BUILD_BENCH=OFF \
         -DKC_BUILD_FUZZ=ON -DKC_PREBUILT_CONTENT="$kc_build_dir/content" \
         -DCMAKE_JOB_POOLS="link=$kc_asan_links" -DCMAKE_JOB_POOL_LINK=link "${kc_cmake_args[@]}"
 }

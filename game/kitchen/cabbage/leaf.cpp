@@ -15,7 +15,7 @@
 namespace kc {
 
 namespace {
-constexpr float kRad2Deg = 57.29578f;
+constexpr float kLeafRad2Deg = 57.29578f;
 // A torn leaf is pushed sideways until it moves this fast, and spun until this.
 constexpr float kDeadPush = 100;
 constexpr float kDeadMaxSpeedX = 10;
@@ -47,7 +47,7 @@ float Leaf::DeltaAngle(float a, float b) {
 }
 
 float Leaf::GetRotation(eng::Vec2 pos) const {
-    return std::atan2(pos.y - rotationPivot.y, pos.x - rotationPivot.x) * kRad2Deg - 90;
+    return std::atan2(pos.y - rotationPivot.y, pos.x - rotationPivot.x) * kLeafRad2Deg - 90;
 }
 
 float Leaf::GetCurrentDir() const {

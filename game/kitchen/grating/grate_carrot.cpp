@@ -15,7 +15,7 @@
 namespace kc {
 
 namespace {
-float moveTowards(float from, float to, float maxStep) {
+float stepTowards(float from, float to, float maxStep) {
     if (std::fabs(to - from) <= maxStep) return to;
     return from + (to > from ? maxStep : -maxStep);
 }
@@ -126,7 +126,7 @@ void GrateCarrot::update() {
                                         std::to_string(int(fsm.currentState)) + " is out of range");
         }
         // 4. The grater's blade gives under the carrot.
-        g->overlap = moveTowards(g->overlap, overlapTarget, 10 * dt);
+        g->overlap = stepTowards(g->overlap, overlapTarget, 10 * dt);
     }
     // 5. Leaving the surface stops the along-surface speeds.
     TouchState from, to;

@@ -10,7 +10,7 @@
 namespace kc {
 
 namespace {
-constexpr float kRad2Deg = 57.29578f;
+constexpr float kPeelRad2Deg = 57.29578f;
 }
 
 void DragLinear::describe(eng::Fields<DragLinear>& f) {
@@ -56,7 +56,7 @@ float DragLinear::Clamp(float pos, bool& touchMin, bool& touchMax) const {
 
 float DragLinear::TiltFor(eng::Vec2 p) const {
     const float a =
-        std::atan2(p.y - normalOffset, std::max(minOffsetForRotation, offset)) * kRad2Deg;
+        std::atan2(p.y - normalOffset, std::max(minOffsetForRotation, offset)) * kPeelRad2Deg;
     const float size = std::min(std::abs(a), maxMouseAngle) +
                        overshootMultiplier * std::max(std::abs(a) - maxMouseAngle, 0.0f);
     return a >= 0 ? size : -size;

@@ -14,13 +14,13 @@
 namespace {
 
 using kc::BananaPiece;
-using State = BananaPiece::State;
+using FryState = BananaPiece::State;
 
 const char* const kSlices[] = {"A", "B", "C"};
 
 BananaPiece* readySlice(test::FryingWorld& w) {
     for (const char* n : kSlices)
-        if (w.slice(n).gameObject().activeSelf() && w.slice(n).state() == State::Cooked)
+        if (w.slice(n).gameObject().activeSelf() && w.slice(n).state() == FryState::Cooked)
             return &w.slice(n);
     return nullptr;
 }
@@ -42,7 +42,7 @@ TEST(Frying, EachReadySliceTakenRisesInPitchAndTheLastWinsTheStep) {
         BananaPiece& ready = *readySlice(w);
         EXPECT_TRUE(ready.indicatorAnim->getBool("indicate"));
         w.tap(ready);
-        EXPECT_EQ(ready.state(), State::Done);
+        EXPECT_EQ(ready.state(), FryState::Done);
         EXPECT_FALSE(ready.gameObject().activeSelf());
         EXPECT_FALSE(ready.indicatorAnim->getBool("indicate"));
         EXPECT_TRUE(ready.myFinalTofu->activeSelf());
@@ -85,7 +85,7 @@ TEST(Frying, APressInTheUnlockFrameFlipsFirstThenTheSliceIsReady) {
     });
     BananaPiece* unlocked = counter.currentPiece.get();
     ASSERT_NE(unlocked, nullptr);
-    for (const char* n : kSlices) EXPECT_EQ(w.slice(n).state(), State::Flipping) << n;
+    for (const char* n : kSlices) EXPECT_EQ(w.slice(n).state(), FryState::Flipping) << n;
     EXPECT_TRUE(unlocked->unlockFinishCooking);
     EXPECT_EQ(unlocked->flipCount, 1);
     EXPECT_EQ(w.engine.findObjectOfType<kc::TaskMessageSequence>()->tasks[0].state,
@@ -97,10 +97,10 @@ TEST(Frying, APressInTheUnlockFrameFlipsFirstThenTheSliceIsReady) {
     EXPECT_EQ(counter.flipCount, 3);
     EXPECT_LE(counter.remainingTime, 1 - 1.5f);
 
-    ASSERT_TRUE(w.until([&] { return unlocked->state() != State::Flipping; }, 100));
+    ASSERT_TRUE(w.until([&] { return unlocked->state() != FryState::Flipping; }, 100));
     EXPECT_EQ(unlocked->anim->currentStateName(0), "tofu_chill");
     w.frame();
-    EXPECT_EQ(unlocked->state(), State::Cooked) << "ready after the flip, with no new press";
+    EXPECT_EQ(unlocked->state(), FryState::Cooked) << "ready after the flip, with no new press";
     EXPECT_TRUE(unlocked->indicatorAnim->getBool("indicate"));
 }
 
@@ -130,7 +130,7 @@ TEST(Frying, ASliceTakenFullyBurntCountsAsBurnt) {
             EXPECT_EQ(w.sounds("grill").size(), 1u);
         }
         w.tap(ready);
-        ASSERT_EQ(ready.state(), State::Done);
+        ASSERT_EQ(ready.state(), FryState::Done);
         EXPECT_EQ(kc::GameState::instance->grilledBananaCount, c.burnt ? 1 : 0);
         EXPECT_EQ(finalTint(ready) == ready.bananaGrilledColor, c.burnt);
     }

@@ -18,16 +18,19 @@
 
 namespace test {
 
-/// The step scenes carry the executable's editor win key; here it does nothing.
+namespace peel {
+/// The step scenes carry the executable's editor win key; here it does nothing. Its own
+/// namespace: the kitchen step world's stand-in has the same name and other fields.
 class EditorWinKey : public eng::Component {
     KC_COMPONENT(EditorWinKey)
 };
+}  // namespace peel
 
 class PeelTestModule : public kc::GameModule {
 public:
     void registerTypes(eng::TypeRegistry& registry) override {
         kc::GameModule::registerTypes(registry);
-        eng::registerComponents<EditorWinKey>(registry);
+        eng::registerComponents<peel::EditorWinKey>(registry);
     }
 };
 

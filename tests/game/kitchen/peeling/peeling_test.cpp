@@ -17,7 +17,7 @@
 namespace {
 
 using kc::CarotteState;
-using State = kc::CarotteState::State;
+using PeelState = kc::CarotteState::State;
 using test::PeelWorld;
 
 constexpr float kDeg = 3.14159265f / 180;
@@ -88,7 +88,7 @@ struct OneCarrot : ::testing::Test {
 };
 
 TEST_F(OneCarrot, TheMaskFollowsThePeelerForwardAndNeverBack) {
-    EXPECT_EQ(c.fsm.currentState, State::FirstSide);
+    EXPECT_EQ(c.fsm.currentState, PeelState::FirstSide);
     EXPECT_FLOAT_EQ(PeelWorld::maskPos(c), min());
     auto& hint = w.engine.find("Hints")->getComponent<kc::TaskMessageSequence>()->tasks[0];
     EXPECT_EQ(hint.state, kc::TaskMessageSequence::TaskMessageItem::State::Started);
@@ -110,7 +110,7 @@ TEST_F(OneCarrot, TheMaskFollowsThePeelerForwardAndNeverBack) {
     // Held back beyond the start, the peeler stops at it; the mask stays where it was.
     EXPECT_FLOAT_EQ(PeelWorld::peelerPos(c), min());
     EXPECT_TRUE(PeelWorld::drag(c).isGrabbed);
-    EXPECT_EQ(c.fsm.currentState, State::FirstSide);
+    EXPECT_EQ(c.fsm.currentState, PeelState::FirstSide);
 }
 
 TEST_F(OneCarrot, AThrowCountsAsPeelingAndABackwardOneStopsAtTheStart) {
@@ -152,7 +152,7 @@ TEST_F(OneCarrot, TheSideEndsExactlyAtMaxWhileHeldAndThePeelerIsThrown) {
     ASSERT_EQ(PeelWorld::maskPos(c), max());
     eng::Ref<eng::GameObject> thrown = c.peelerObj;
     w.mouse(PeelWorld::onLine(c, x + 0.25f));
-    EXPECT_EQ(c.fsm.currentState, State::ChangingSide);
+    EXPECT_EQ(c.fsm.currentState, PeelState::ChangingSide);
     EXPECT_FALSE(c.peelerObj);
     ASSERT_TRUE(thrown);
     auto* body = thrown->getComponent<eng::Rigidbody2D>();
@@ -166,7 +166,7 @@ TEST_F(OneCarrot, TheSideEndsExactlyAtMaxWhileHeldAndThePeelerIsThrown) {
     EXPECT_FLOAT_EQ(PeelWorld::maskPos(c), min());
 
     // The carrot turns; the second side gets a fresh peeler, and the thrown one goes.
-    ASSERT_TRUE(w.until([&] { return c.fsm.currentState == State::SecondSide; }));
+    ASSERT_TRUE(w.until([&] { return c.fsm.currentState == PeelState::SecondSide; }));
     EXPECT_EQ(c.myAnimator->currentStateName(0), "idle_back");
     ASSERT_TRUE(c.peelerObj);
     EXPECT_NE(c.peelerObj.get(), thrown.get());
@@ -225,7 +225,7 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
     PeelWorld w({"scenes/step_carotte_peel.json", "scenes/timer.json"});
     eng::GameObject* carrots = w.engine.find("Carrots");
     ASSERT_TRUE(carrots);
-    std::vector<State> seen[2];
+    std::vector<PeelState> seen[2];
     auto record = [&] {
         for (int i = 0; i < 2; ++i) {
             auto* c = carrots->child(size_t(i))->getComponent<CarotteState>();
@@ -233,7 +233,7 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
                 seen[i].push_back(c->fsm.currentState);
         }
     };
-    auto peelSide = [&](CarotteState& c, State side) {
+    auto peelSide = [&](CarotteState& c, PeelState side) {
         ASSERT_TRUE(w.until([&] {
             record();
             return c.fsm.currentState == side;
@@ -260,18 +260,19 @@ TEST(PeelingStep, BothCarrotsPeeledOnBothSidesWinTheStep) {
     EXPECT_EQ(w.count("bubble.cleared"), 0u);
     for (int i = 0; i < 2; ++i) {
         auto& c = *carrots->child(size_t(i))->getComponent<CarotteState>();
-        peelSide(c, State::FirstSide);
-        peelSide(c, State::SecondSide);
+        peelSide(c, PeelState::FirstSide);
+        peelSide(c, PeelState::SecondSide);
         ASSERT_TRUE(w.until([&] {
             record();
             return c.gameObject().getComponent<kc::FinishState>()->isFinished;
         }));
         record();
     }
-    const std::vector<State> path = {State::WaitingForEnter, State::FirstSide, State::ChangingSide,
-                                     State::SecondSide,      State::Leaving,   State::Left};
+    const std::vector<PeelState> path = {PeelState::WaitingForEnter, PeelState::FirstSide,
+                                         PeelState::ChangingSide,    PeelState::SecondSide,
+                                         PeelState::Leaving,         PeelState::Left};
     for (auto& s : seen) {
-        if (!s.empty() && s.front() == State::Uninitialized) s.erase(s.begin());
+        if (!s.empty() && s.front() == PeelState::Uninitialized) s.erase(s.begin());
         EXPECT_EQ(s, path);
     }
     w.frame();  // the sequence sees the last carrot's finish
@@ -309,10 +310,10 @@ TEST(PeelingStep, TheIdleHandStartsAtThePeelerAndOnlyWhileASideIsPeeled) {
 
     // Peeled to the end: while the carrot turns the hand is gone and nothing is shown.
     w.mouse(PeelWorld::onLine(c, PeelWorld::peelerPos(c)), 1);
-    for (int i = 1; i < 40 && c.fsm.currentState == State::FirstSide; ++i)
+    for (int i = 1; i < 40 && c.fsm.currentState == PeelState::FirstSide; ++i)
         w.mouse(PeelWorld::onLine(c, min + 0.15f * i));
     w.mouse(PeelWorld::onLine(c, min + 6), 0);
-    EXPECT_EQ(c.fsm.currentState, State::ChangingSide);
+    EXPECT_EQ(c.fsm.currentState, PeelState::ChangingSide);
     w.frame();
     EXPECT_FALSE(demo.enabled());
     EXPECT_FALSE(demo.hand->activeSelf());

@@ -13,7 +13,7 @@
 namespace {
 
 using kc::MoveIngredient;
-using State = MoveIngredient::State;
+using RollState = MoveIngredient::State;
 
 struct Rolling : ::testing::Test {
     test::KitchenStepWorld world{"scenes/step_roll.json"};
@@ -39,7 +39,7 @@ struct Rolling : ::testing::Test {
     /// Frames until the ingredient settles (or `limit` frames pass); the frames it took.
     int settle(const std::string& name, int limit = 300) {
         int n = 0;
-        while (ingredient(name).state() != State::Finished && n < limit) {
+        while (ingredient(name).state() != RollState::Finished && n < limit) {
             world.frame();
             ++n;
         }
@@ -51,15 +51,15 @@ struct Rolling : ::testing::Test {
 TEST_F(Rolling, DragGrowsInsideTheTargetAndStaysOutside) {
     MoveIngredient& tofu = ingredient("tofu");
     drop("tofu", aboveThePile());
-    ASSERT_EQ(tofu.state(), State::Released);
+    ASSERT_EQ(tofu.state(), RollState::Released);
     world.frames(2);
     ASSERT_TRUE(tofu.isInsideTarget);
     const float before = tofu.body()->drag();
     world.frames(5);
-    ASSERT_EQ(tofu.state(), State::Released);
+    ASSERT_EQ(tofu.state(), RollState::Released);
     EXPECT_NEAR(tofu.body()->drag() - before, 3 * 5 * test::KitchenStepWorld::kFrame, 1e-3);
     const int frames = settle("tofu") + 7;
-    EXPECT_EQ(tofu.state(), State::Finished);
+    EXPECT_EQ(tofu.state(), RollState::Finished);
     EXPECT_GT(frames * test::KitchenStepWorld::kFrame, 0.3);  // never within 0.3 s of release
     EXPECT_EQ(tofu.body()->velocity().length(), 0);
 
@@ -67,13 +67,13 @@ TEST_F(Rolling, DragGrowsInsideTheTargetAndStaysOutside) {
     MoveIngredient& chou = ingredient("chou");
     drop("chou", at("Ingredients/chou") + eng::Vec2{0.5f, 0.3f});
     world.frames(60);
-    EXPECT_EQ(chou.state(), State::Released);
+    EXPECT_EQ(chou.state(), RollState::Released);
     EXPECT_FALSE(chou.isInsideTarget);
     EXPECT_FLOAT_EQ(chou.body()->drag(), 1);
     // It can be taken again from there.
     world.mouse(at("Ingredients/chou"), 1);
     world.frame();
-    EXPECT_EQ(chou.state(), State::Grabbed);
+    EXPECT_EQ(chou.state(), RollState::Grabbed);
 }
 
 TEST_F(Rolling, EachGrabComesInFrontOfTheOneBefore) {
@@ -89,12 +89,12 @@ TEST_F(Rolling, TheFloorRisesPerNonCarrotAndTheRollOverWinsAt85) {
     const float start = floorY();
     drop("carotte sticks", aboveThePile());
     settle("carotte sticks");
-    EXPECT_EQ(ingredient("carotte sticks").state(), State::Finished);
+    EXPECT_EQ(ingredient("carotte sticks").state(), RollState::Finished);
     EXPECT_FLOAT_EQ(floorY(), start);  // the carrot leaves the floor where it is
     for (int i = 1; i < 4; ++i) {
         drop(kNames[i], aboveThePile());
         settle(kNames[i]);
-        ASSERT_EQ(ingredient(kNames[i]).state(), State::Finished) << kNames[i];
+        ASSERT_EQ(ingredient(kNames[i]).state(), RollState::Finished) << kNames[i];
         EXPECT_NEAR(floorY(), start + 0.5f * float(i), 1e-4) << kNames[i];
     }
     world.frame();

@@ -16,7 +16,7 @@ namespace {
 
 using kc::MoveKnife;
 using kc::TofuTouchScript;
-using State = kc::TofuTouchScript::State;
+using TofuState = kc::TofuTouchScript::State;
 
 struct TofuCutting : ::testing::Test {
     test::TofuWorld world;
@@ -39,38 +39,38 @@ TEST_F(TofuCutting, AStrokeBeginsACutOnlyInsideItsStartWindow) {
     };
     TofuTouchScript& p = world.piece(1);
     for (const Case& c : cases) {
-        p.state = State::ReadyForCutting;
+        p.state = TofuState::ReadyForCutting;
         p.cutProgress = c.progress;
         EXPECT_EQ(MoveKnife::NextState(p, c.d, c.speed, 0.85f),
-                  c.begins ? State::Cutting : State::ReadyForCutting)
+                  c.begins ? TofuState::Cutting : TofuState::ReadyForCutting)
             << "progress " << c.progress << ", d " << c.d << ", speed " << c.speed;
         EXPECT_EQ(p.cutProgress, c.progress) << "starting a cut moves nothing";
     }
     p.knifePath.clear();
     p.cutProgress = -0.2f;
-    EXPECT_EQ(MoveKnife::NextState(p, 0, 10, 0.85f), State::ReadyForCutting) << "no line";
+    EXPECT_EQ(MoveKnife::NextState(p, 0, 10, 0.85f), TofuState::ReadyForCutting) << "no line";
 }
 
 TEST_F(TofuCutting, ACutFinishesOnlyBeyondTheToleranceAndKeepsItsProgressWhenLeft) {
     struct Case {
         float progress, d;
-        State next;
+        TofuState next;
         float progressAfter;
     } cases[] = {
-        {0.5f, 0.85f, State::Cutting, 0.85f},  // exactly the tolerance: not yet
-        {0.5f, 0.8501f, State::FinishedCutting, 0.8501f},
-        {0.9f, 0.3f, State::FinishedCutting, 0.9f},    // progress never goes back
-        {0.4f, -0.21f, State::ReadyForCutting, 0.4f},  // moved back before the padding
-        {0.4f, 0.1f, State::Cutting, 0.4f},
+        {0.5f, 0.85f, TofuState::Cutting, 0.85f},  // exactly the tolerance: not yet
+        {0.5f, 0.8501f, TofuState::FinishedCutting, 0.8501f},
+        {0.9f, 0.3f, TofuState::FinishedCutting, 0.9f},    // progress never goes back
+        {0.4f, -0.21f, TofuState::ReadyForCutting, 0.4f},  // moved back before the padding
+        {0.4f, 0.1f, TofuState::Cutting, 0.4f},
     };
     TofuTouchScript& p = world.piece(1);
     for (const Case& c : cases) {
-        p.state = State::Cutting;
+        p.state = TofuState::Cutting;
         p.cutProgress = c.progress;
         EXPECT_EQ(MoveKnife::NextState(p, c.d, 1, 0.85f), c.next) << c.progress << " " << c.d;
         EXPECT_FLOAT_EQ(p.cutProgress, c.progressAfter);
     }
-    for (State s : {State::Ejected, State::FinishedCutting}) {
+    for (TofuState s : {TofuState::Ejected, TofuState::FinishedCutting}) {
         p.state = s;
         EXPECT_EQ(MoveKnife::NextState(p, 0.5f, 10, 0.85f), s) << "final for the knife";
     }
@@ -95,12 +95,12 @@ TEST(TofuSplit, AFinishedLineDropsTheSmallerSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TofuWorld w;
-        for (int i : c.gone) w.piece(i).state = State::Ejected;
+        for (int i : c.gone) w.piece(i).state = TofuState::Ejected;
         float x[6];
         for (int i = 1; i <= 5; ++i) x[i] = w.piece(i).transform().position().x;
         MoveKnife& knife = w.knife();
         knife.cuttingObject = &w.piece(c.cut);
-        knife.cuttingObject->state = State::FinishedCutting;
+        knife.cuttingObject->state = TofuState::FinishedCutting;
         knife.FinishCut();
         EXPECT_EQ(w.piece(c.cut).cutProgress, 1);
         w.frames(5);
@@ -109,7 +109,7 @@ TEST(TofuSplit, AFinishedLineDropsTheSmallerSide) {
             const bool falls = std::count(c.falls.begin(), c.falls.end(), i) > 0;
             TofuTouchScript& p = w.piece(i);
             if (gone) continue;
-            EXPECT_EQ(p.state == State::Ejected, falls) << "piece " << i;
+            EXPECT_EQ(p.state == TofuState::Ejected, falls) << "piece " << i;
             EXPECT_EQ(p.gameObject().getComponent<eng::PolygonCollider2D>()->enabled(), !falls)
                 << "piece " << i;
             if (!falls) {
@@ -143,7 +143,7 @@ TEST_F(TofuCutting, FinishingWithoutTheBlockOrOutsideItDoesNothingAndSaysSoOnce)
               1u);
     EXPECT_EQ(log.count("MoveKnife on 'Knife': a cut was finished with no block on the board"), 1u);
     world.frames(3);
-    for (int i = 1; i <= 5; ++i) EXPECT_NE(world.piece(i).state, State::Ejected) << i;
+    for (int i = 1; i <= 5; ++i) EXPECT_NE(world.piece(i).state, TofuState::Ejected) << i;
     EXPECT_LT(world.piece(2).cutProgress, 1);
     EXPECT_EQ(flat.cutProgress, -0.2f);
 }
@@ -157,7 +157,7 @@ TEST_F(TofuCutting, AStrokeDownALineCutsItAndSplitsTheBlock) {
     const float x = W::lineX(2);
     world.stroke({x, W::kLineTop + 0.05f}, {x, W::kLineTop - 1.0f}, 10);
     TofuTouchScript& p = world.piece(2);
-    EXPECT_EQ(p.state, State::Cutting);
+    EXPECT_EQ(p.state, TofuState::Cutting);
     EXPECT_NEAR(p.cutProgress, 0.4f, 0.02f);
     EXPECT_EQ(world.knife().currentPosType, MoveKnife::PositionType::Cutting);
     EXPECT_FALSE(marks->activeSelf()) << "the pre-cut marks go once a cut has begun";
@@ -168,9 +168,9 @@ TEST_F(TofuCutting, AStrokeDownALineCutsItAndSplitsTheBlock) {
     EXPECT_NEAR(sprite->getFloat("_Max"), -1.25f, 1e-4f);
 
     for (int i = 1; i <= 10; ++i) world.mouse({x, W::kLineTop - 1.0f - 0.15f * float(i)});
-    EXPECT_EQ(p.state, State::Ejected);
-    EXPECT_EQ(world.piece(1).state, State::Ejected);
-    EXPECT_EQ(world.piece(3).state, State::ReadyForCutting);
+    EXPECT_EQ(p.state, TofuState::Ejected);
+    EXPECT_EQ(world.piece(1).state, TofuState::Ejected);
+    EXPECT_EQ(world.piece(3).state, TofuState::ReadyForCutting);
     auto* hints = world.engine.findObjectOfType<kc::TaskMessageSequence>();
     EXPECT_EQ(hints->tasks[0].state, kc::TaskMessageSequence::TaskMessageItem::State::Finished);
 }
@@ -184,7 +184,7 @@ TEST_F(TofuCutting, TheKnifeCutsOnlyPiecesWithALine) {
         world.mouse({x, W::kLineBottom}, 0);
         EXPECT_FALSE(world.knife().cuttingObject.get()) << x;
     }
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(world.piece(i).state, State::ReadyForCutting);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(world.piece(i).state, TofuState::ReadyForCutting);
     EXPECT_EQ(world.engine.find("Flat")->getComponent<TofuTouchScript>()->cutProgress, -0.2f);
 }
 
@@ -195,18 +195,18 @@ TEST_F(TofuCutting, ACutWhosePointerLeavesTheBoardIsOver) {
     const float x = W::lineX(1);
     world.stroke({x, W::kLineTop + 0.05f}, {x, W::kLineTop - 0.5f}, 8);
     TofuTouchScript& p = world.piece(1);
-    ASSERT_EQ(p.state, State::Cutting);
+    ASSERT_EQ(p.state, TofuState::Cutting);
     const float progress = p.cutProgress;
     world.mouse({-5.6f, W::kLineTop - 0.5f});  // beside the board, still pressed
     world.mouse({-5.7f, W::kLineTop - 0.5f});
-    EXPECT_EQ(p.state, State::ReadyForCutting);
+    EXPECT_EQ(p.state, TofuState::ReadyForCutting);
     EXPECT_FALSE(world.knife().cuttingObject.get());
     EXPECT_EQ(p.cutProgress, progress) << "what was cut stays cut";
     EXPECT_FALSE(world.knife().show) << "no pointer over the board";
     world.mouse({-5.7f, W::kLineTop - 0.5f}, 0);
     world.stroke({x, W::kLineBottom + 0.1f}, {x, W::kLineBottom - 0.1f}, 4);
-    EXPECT_NE(p.state, State::FinishedCutting);
-    EXPECT_NE(p.state, State::Ejected);
+    EXPECT_NE(p.state, TofuState::FinishedCutting);
+    EXPECT_NE(p.state, TofuState::Ejected);
 
     // A second finger taking over the knife does not carry the first one's cut either.
     world.mouse({x, W::kLineBottom}, 0);
@@ -220,7 +220,7 @@ TEST_F(TofuCutting, ACutWhosePointerLeavesTheBoardIsOver) {
             in.touchEvent(0, eng::TouchPhase::Moved, W::px(x, W::kLineTop - 0.1f * float(i)));
             in.touchEvent(1, eng::TouchPhase::Moved, W::px(3, -3));
         });
-    ASSERT_EQ(p.state, State::Cutting);
+    ASSERT_EQ(p.state, TofuState::Cutting);
     world.frame([&](eng::Input& in) {
         in.touchEvent(0, eng::TouchPhase::Moved, W::px(-5.6f, W::kLineTop - 0.6f));  // off
         in.touchEvent(1, eng::TouchPhase::Moved, W::px(3, -3));
@@ -228,7 +228,7 @@ TEST_F(TofuCutting, ACutWhosePointerLeavesTheBoardIsOver) {
     world.frame([&](eng::Input& in) {
         in.touchEvent(1, eng::TouchPhase::Moved, W::px(x, W::kLineBottom));
     });
-    EXPECT_EQ(p.state, State::ReadyForCutting);
+    EXPECT_EQ(p.state, TofuState::ReadyForCutting);
     EXPECT_TRUE(world.knife().show) << "the other finger is over the board";
 }
 
@@ -257,7 +257,7 @@ TEST_F(TofuCutting, TheSecondEmptiedBlockEndsTheStep) {
     kc::CutSceneManager& manager = world.manager();
     eng::GameObject* first = manager.currentCutGroup.get();
     ASSERT_TRUE(first);
-    for (int i = 1; i <= 5; ++i) world.piece(i).state = State::Ejected;
+    for (int i = 1; i <= 5; ++i) world.piece(i).state = TofuState::Ejected;
     world.frame();
     EXPECT_EQ(manager.objectsFinishedCount, 1);
     EXPECT_FALSE(manager.currentCutGroup.get());
@@ -269,10 +269,10 @@ TEST_F(TofuCutting, TheSecondEmptiedBlockEndsTheStep) {
     ASSERT_TRUE(second) << "Posey set a new block down";
     EXPECT_NE(second, first);
     EXPECT_EQ(world.knife().currentCutGroup.get(), second);
-    EXPECT_EQ(world.piece(3, second).state, State::ReadyForCutting);
+    EXPECT_EQ(world.piece(3, second).state, TofuState::ReadyForCutting);
     world.frames(60);
     EXPECT_EQ(manager.currentCutGroup.get(), second) << "brought once";
-    for (int i = 1; i <= 5; ++i) world.piece(i, second).state = State::Ejected;
+    for (int i = 1; i <= 5; ++i) world.piece(i, second).state = TofuState::Ejected;
     world.frame();
     EXPECT_EQ(manager.objectsFinishedCount, 2);
     EXPECT_TRUE(kc::StepState::instance->success);
@@ -292,13 +292,13 @@ TEST_F(TofuCutting, TheIdleHandShowsTheFirstLineStillToCut) {
     };
     EXPECT_EQ(demo.target.get(), &world.piece(1).gameObject());
     drawsTheLine();
-    world.piece(1).state = State::Ejected;
-    world.piece(2).state = State::FinishedCutting;  // stays on the board, cut
+    world.piece(1).state = TofuState::Ejected;
+    world.piece(2).state = TofuState::FinishedCutting;  // stays on the board, cut
     world.frame();
     EXPECT_EQ(demo.target.get(), &world.piece(3).gameObject());
     drawsTheLine();
     EXPECT_TRUE(demo.enabled());
-    for (int i = 1; i <= 5; ++i) world.piece(i).state = State::Ejected;
+    for (int i = 1; i <= 5; ++i) world.piece(i).state = TofuState::Ejected;
     world.frames(2);
     EXPECT_FALSE(demo.enabled()) << "no block on the board";
     world.frames(70);
