@@ -21,6 +21,8 @@ namespace {
 /// builds for any target (the compiler picks SSE, NEON or wasm SIMD, or falls back to scalars).
 using Float4 = float __attribute__((vector_size(16)));
 
+using Int4 = int32_t __attribute__((vector_size(16)));
+
 inline Float4 load4(const float* p) {
     Float4 v;
     std::memcpy(&v, p, sizeof v);
@@ -40,7 +42,12 @@ inline T interpolate(T y0, T y1, T y2, T y3, T t) {
     return ((c3 * t + c2) * t + c1) * t + y1;
 }
 
-inline float sampleAt(const float* s, int64_t len, bool loop, int64_t i, int ch, int channels) {
+/// Clip samples stay in 16-bit units through the interpolation; the mix scales the result
+/// by kScale, once. Scaling by a power of two is exact, so pitch 1 still gives the clip's
+/// float value of each sample.
+constexpr float kScale = AudioClip::kSampleScale;
+
+inline float sampleAt(const int16_t* s, int64_t len, bool loop, int64_t i, int ch, int channels) {
     if (i >= 0 && i < len) return s[i * channels + ch];
     if (!loop) return 0;
     i %= len;
@@ -60,7 +67,7 @@ inline float fraction(int64_t pos) {
 /// Mixes a run of frames of one voice into the planar block buffers `L` and `R`, ramping
 /// step and gains linearly. Returns true when a clip that does not loop ran out.
 template <int C>
-bool mixRun(const float* s, int64_t len, bool loop, double& position, double step, double dstep,
+bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double step, double dstep,
             float gl, float gr, float dgl, float dgr, float* L, float* R, int n) {
     int64_t pos = int64_t(position * kFixedOne);
     int64_t st = int64_t(step * kFixedOne);
@@ -85,33 +92,34 @@ bool mixRun(const float* s, int64_t len, bool loop, double& position, double ste
                     pos += st;
                     st += dst;
                 }
-                const float* a[4];
+                const int16_t* a[4];
                 for (int q = 0; q < 4; ++q) a[q] = s + ((p[q] >> 32) - 1) * C;
                 const Float4 t = {fraction(p[0]), fraction(p[1]), fraction(p[2]), fraction(p[3])};
                 // Gains from the frame index: no chain of adds carried from frame to frame.
                 const Float4 fi = float(i) + ramp;
-                const Float4 vl = interpolate<Float4>(
-                    Float4{a[0][0], a[1][0], a[2][0], a[3][0]},
-                    Float4{a[0][C], a[1][C], a[2][C], a[3][C]},
-                    Float4{a[0][2 * C], a[1][2 * C], a[2][2 * C], a[3][2 * C]},
-                    Float4{a[0][3 * C], a[1][3 * C], a[2][3 * C], a[3][3 * C]}, t);
+                // Widened as integers, then converted four at a time: one conversion per
+                // vector instead of one per sample.
+                auto at = [&](int k) {
+                    return __builtin_convertvector(Int4{a[0][k], a[1][k], a[2][k], a[3][k]},
+                                                   Float4);
+                };
+                const Float4 vl =
+                    interpolate<Float4>(at(0), at(C), at(2 * C), at(3 * C), t) * kScale;
                 Float4 vr = vl;
                 if constexpr (C == 2)
-                    vr = interpolate<Float4>(
-                        Float4{a[0][1], a[1][1], a[2][1], a[3][1]},
-                        Float4{a[0][C + 1], a[1][C + 1], a[2][C + 1], a[3][C + 1]},
-                        Float4{a[0][2 * C + 1], a[1][2 * C + 1], a[2][2 * C + 1], a[3][2 * C + 1]},
-                        Float4{a[0][3 * C + 1], a[1][3 * C + 1], a[2][3 * C + 1], a[3][3 * C + 1]},
-                        t);
+                    vr = interpolate<Float4>(at(1), at(C + 1), at(2 * C + 1), at(3 * C + 1), t) *
+                         kScale;
                 store4(L + i, load4(L + i) + vl * (gl + dgl * fi));
                 store4(R + i, load4(R + i) + vr * (gr + dgr * fi));
             }
             for (; i < e; ++i) {
-                const float* a = s + ((pos >> 32) - 1) * C;
+                const int16_t* a = s + ((pos >> 32) - 1) * C;
                 const float t = fraction(pos);
-                const float vl = interpolate(a[0], a[C], a[2 * C], a[3 * C], t);
+                const float vl = interpolate<float>(a[0], a[C], a[2 * C], a[3 * C], t) * kScale;
                 const float vr =
-                    C == 2 ? interpolate(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) : vl;
+                    C == 2
+                        ? interpolate<float>(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) * kScale
+                        : vl;
                 L[i] += vl * (gl + dgl * float(i));
                 R[i] += vr * (gr + dgr * float(i));
                 pos += st;
@@ -124,9 +132,10 @@ bool mixRun(const float* s, int64_t len, bool loop, double& position, double ste
         for (int k = 0; k < 4; ++k)
             for (int c = 0; c < C; ++c) y[k][c] = sampleAt(s, len, loop, idx - 1 + k, c, C);
         const float t = fraction(pos);
-        const float vl = interpolate(y[0][0], y[1][0], y[2][0], y[3][0], t);
+        const float vl = interpolate(y[0][0], y[1][0], y[2][0], y[3][0], t) * kScale;
         const float vr =
-            C == 2 ? interpolate(y[0][C - 1], y[1][C - 1], y[2][C - 1], y[3][C - 1], t) : vl;
+            C == 2 ? interpolate(y[0][C - 1], y[1][C - 1], y[2][C - 1], y[3][C - 1], t) * kScale
+                   : vl;
         L[i] += vl * (gl + dgl * float(i));
         R[i] += vr * (gr + dgr * float(i));
         pos += st;
