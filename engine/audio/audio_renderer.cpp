@@ -22,6 +22,8 @@ namespace {
 using Float4 = float __attribute__((vector_size(16)));
 
 using Int4 = int32_t __attribute__((vector_size(16)));
+using Short8 = int16_t __attribute__((vector_size(16)));
+using Long2 = int64_t __attribute__((vector_size(16)));
 
 inline Float4 load4(const float* p) {
     Float4 v;
@@ -30,6 +32,39 @@ inline Float4 load4(const float* p) {
 }
 inline void store4(float* p, Float4 v) {
     std::memcpy(p, &v, sizeof v);
+}
+
+/// The four interpolation points of one frame's channel `c` of C: contiguous samples, read in
+/// one load and widened together. Widening goes through 32-bit lanes (sign-extending shifts),
+/// which compilers turn into a few vector instructions; a direct 16-bit to float conversion
+/// they split into one scalar conversion per sample. Lane order assumes little endian, as
+/// every target is.
+template <int C>
+inline Float4 points(const int16_t* p, int c) {
+    Int4 w;
+    if constexpr (C == 1) {
+        int64_t four;  // one 64-bit load straight into a register
+        std::memcpy(&four, p, sizeof four);
+        const Short8 v = Short8(Long2{four, 0});
+        w = Int4(__builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3)) >> 16;
+    } else {
+        Short8 v;
+        std::memcpy(&v, p, sizeof v);
+        w = c == 0 ? (Int4(v) << 16) >> 16 : Int4(v) >> 16;
+    }
+    return __builtin_convertvector(w, Float4);
+}
+
+/// Rows of points (one frame each) into columns (one point of four frames each).
+inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+    const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Float4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Float4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
 /// Four-point Catmull-Rom interpolation between y1 and y2: smooth at any pitch, and exact
@@ -97,18 +132,19 @@ bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double s
                 const Float4 t = {fraction(p[0]), fraction(p[1]), fraction(p[2]), fraction(p[3])};
                 // Gains from the frame index: no chain of adds carried from frame to frame.
                 const Float4 fi = float(i) + ramp;
-                // Widened as integers, then converted four at a time: one conversion per
-                // vector instead of one per sample.
-                auto at = [&](int k) {
-                    return __builtin_convertvector(Int4{a[0][k], a[1][k], a[2][k], a[3][k]},
-                                                   Float4);
-                };
-                const Float4 vl =
-                    interpolate<Float4>(at(0), at(C), at(2 * C), at(3 * C), t) * kScale;
+                // Per frame its four points, widened in one go, then turned into one vector
+                // per point: fewer loads and conversions than gathering sample by sample.
+                Float4 y0 = points<C>(a[0], 0), y1 = points<C>(a[1], 0), y2 = points<C>(a[2], 0),
+                       y3 = points<C>(a[3], 0);
+                transpose(y0, y1, y2, y3);
+                const Float4 vl = interpolate<Float4>(y0, y1, y2, y3, t) * kScale;
                 Float4 vr = vl;
-                if constexpr (C == 2)
-                    vr = interpolate<Float4>(at(1), at(C + 1), at(2 * C + 1), at(3 * C + 1), t) *
-                         kScale;
+                if constexpr (C == 2) {
+                    y0 = points<C>(a[0], 1), y1 = points<C>(a[1], 1), y2 = points<C>(a[2], 1),
+                    y3 = points<C>(a[3], 1);
+                    transpose(y0, y1, y2, y3);
+                    vr = interpolate<Float4>(y0, y1, y2, y3, t) * kScale;
+                }
                 store4(L + i, load4(L + i) + vl * (gl + dgl * fi));
                 store4(R + i, load4(R + i) + vr * (gr + dgr * fi));
             }
