@@ -77,9 +77,9 @@ inline T interpolate(T y0, T y1, T y2, T y3, T t) {
     return ((c3 * t + c2) * t + c1) * t + y1;
 }
 
-/// Clip samples stay in 16-bit units through the interpolation; the mix scales the result
-/// by kScale, once. Scaling by a power of two is exact, so pitch 1 still gives the clip's
-/// float value of each sample.
+/// Clip samples stay in 16-bit units through the interpolation; kScale goes into the gains
+/// instead, once per run, not per sample. Scaling by a power of two is exact, so the result is
+/// the same to the bit and pitch 1 still gives the clip's float value of each sample.
 constexpr float kScale = AudioClip::kSampleScale;
 
 inline float sampleAt(const int16_t* s, int64_t len, bool loop, int64_t i, int ch, int channels) {
@@ -104,6 +104,10 @@ inline float fraction(int64_t pos) {
 template <int C>
 bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double step, double dstep,
             float gl, float gr, float dgl, float dgr, float* L, float* R, int n) {
+    gl *= kScale;
+    gr *= kScale;
+    dgl *= kScale;
+    dgr *= kScale;
     int64_t pos = int64_t(position * kFixedOne);
     int64_t st = int64_t(step * kFixedOne);
     const int64_t dst = int64_t(dstep * kFixedOne);
@@ -137,13 +141,13 @@ bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double s
                 Float4 y0 = points<C>(a[0], 0), y1 = points<C>(a[1], 0), y2 = points<C>(a[2], 0),
                        y3 = points<C>(a[3], 0);
                 transpose(y0, y1, y2, y3);
-                const Float4 vl = interpolate<Float4>(y0, y1, y2, y3, t) * kScale;
+                const Float4 vl = interpolate<Float4>(y0, y1, y2, y3, t);
                 Float4 vr = vl;
                 if constexpr (C == 2) {
                     y0 = points<C>(a[0], 1), y1 = points<C>(a[1], 1), y2 = points<C>(a[2], 1),
                     y3 = points<C>(a[3], 1);
                     transpose(y0, y1, y2, y3);
-                    vr = interpolate<Float4>(y0, y1, y2, y3, t) * kScale;
+                    vr = interpolate<Float4>(y0, y1, y2, y3, t);
                 }
                 store4(L + i, load4(L + i) + vl * (gl + dgl * fi));
                 store4(R + i, load4(R + i) + vr * (gr + dgr * fi));
@@ -151,11 +155,9 @@ bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double s
             for (; i < e; ++i) {
                 const int16_t* a = s + ((pos >> 32) - 1) * C;
                 const float t = fraction(pos);
-                const float vl = interpolate<float>(a[0], a[C], a[2 * C], a[3 * C], t) * kScale;
+                const float vl = interpolate<float>(a[0], a[C], a[2 * C], a[3 * C], t);
                 const float vr =
-                    C == 2
-                        ? interpolate<float>(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) * kScale
-                        : vl;
+                    C == 2 ? interpolate<float>(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) : vl;
                 L[i] += vl * (gl + dgl * float(i));
                 R[i] += vr * (gr + dgr * float(i));
                 pos += st;
@@ -168,10 +170,9 @@ bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double s
         for (int k = 0; k < 4; ++k)
             for (int c = 0; c < C; ++c) y[k][c] = sampleAt(s, len, loop, idx - 1 + k, c, C);
         const float t = fraction(pos);
-        const float vl = interpolate(y[0][0], y[1][0], y[2][0], y[3][0], t) * kScale;
+        const float vl = interpolate(y[0][0], y[1][0], y[2][0], y[3][0], t);
         const float vr =
-            C == 2 ? interpolate(y[0][C - 1], y[1][C - 1], y[2][C - 1], y[3][C - 1], t) * kScale
-                   : vl;
+            C == 2 ? interpolate(y[0][C - 1], y[1][C - 1], y[2][C - 1], y[3][C - 1], t) : vl;
         L[i] += vl * (gl + dgl * float(i));
         R[i] += vr * (gr + dgr * float(i));
         pos += st;
