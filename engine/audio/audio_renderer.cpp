@@ -55,6 +55,32 @@ inline Float4 points(const int16_t* p, int c) {
     return __builtin_convertvector(w, Float4);
 }
 
+/// Mono: the four points of four frames, transposed while still 16-bit (eight values to a
+/// shuffle), then widened into one vector per point.
+inline void monoPoints(const int16_t* const a[4], Float4& y0, Float4& y1, Float4& y2, Float4& y3) {
+    Short8 r[4];
+    for (int q = 0; q < 4; ++q) {
+        int64_t four;
+        std::memcpy(&four, a[q], sizeof four);
+        r[q] = Short8(Long2{four, 0});
+    }
+    // [a0 b0 a1 b1 a2 b2 a3 b3] and [c0 d0 c1 d1 ...], then [a0 b0 c0 d0 a1 b1 c1 d1] and
+    // the same for points 2 and 3.
+    const Int4 ab = Int4(__builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 2, 10, 3, 11));
+    const Int4 cd = Int4(__builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 2, 10, 3, 11));
+    const Short8 p01 = Short8(__builtin_shufflevector(ab, cd, 0, 4, 1, 5));
+    const Short8 p23 = Short8(__builtin_shufflevector(ab, cd, 2, 6, 3, 7));
+    auto widen = [](Short8 v, bool high) {
+        const Short8 d = high ? __builtin_shufflevector(v, v, 4, 4, 5, 5, 6, 6, 7, 7)
+                              : __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+        return __builtin_convertvector(Int4(d) >> 16, Float4);
+    };
+    y0 = widen(p01, false);
+    y1 = widen(p01, true);
+    y2 = widen(p23, false);
+    y3 = widen(p23, true);
+}
+
 /// Rows of points (one frame each) into columns (one point of four frames each).
 inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
     const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
@@ -138,9 +164,14 @@ bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double s
                 const Float4 fi = float(i) + ramp;
                 // Per frame its four points, widened in one go, then turned into one vector
                 // per point: fewer loads and conversions than gathering sample by sample.
-                Float4 y0 = points<C>(a[0], 0), y1 = points<C>(a[1], 0), y2 = points<C>(a[2], 0),
-                       y3 = points<C>(a[3], 0);
-                transpose(y0, y1, y2, y3);
+                Float4 y0, y1, y2, y3;
+                if constexpr (C == 1) {
+                    monoPoints(a, y0, y1, y2, y3);
+                } else {
+                    y0 = points<C>(a[0], 0), y1 = points<C>(a[1], 0), y2 = points<C>(a[2], 0),
+                    y3 = points<C>(a[3], 0);
+                    transpose(y0, y1, y2, y3);
+                }
                 const Float4 vl = interpolate<Float4>(y0, y1, y2, y3, t);
                 Float4 vr = vl;
                 if constexpr (C == 2) {
