@@ -61,26 +61,30 @@ std::shared_ptr<const AudioClip> decodeWav(std::span<const uint8_t> b, const std
             size_t count = size / bytesPer / size_t(channels) * size_t(channels);
             if (count / size_t(channels) >= size_t(AudioClip::kMaxFrames))
                 fail("data", "a clip of fewer than 2^30 frames");
-            std::vector<float> s(count);
+            std::vector<int16_t> s(count);
             const uint8_t* p = b.data() + body;
             for (size_t i = 0; i < count; ++i, p += bytesPer) {
-                float v = 0;
+                int16_t v = 0;
                 if (flt && bits == 32) {
-                    std::memcpy(&v, p, 4);
+                    float f;
+                    std::memcpy(&f, p, 4);
+                    v = AudioClip::toPcm(f);
                 } else if (flt) {
                     double d;
                     std::memcpy(&d, p, 8);
-                    v = float(d);
+                    v = AudioClip::toPcm(float(d));
                 } else if (bits == 8) {
-                    v = (int(p[0]) - 128) / 128.0f;
+                    v = int16_t((int(p[0]) - 128) * 256);
                 } else if (bits == 16) {
-                    v = int16_t(readU16(p)) / 32768.0f;
-                } else if (bits == 24) {
-                    int32_t x =
-                        int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
-                    v = float(x / 2147483648.0);
+                    v = int16_t(readU16(p));
                 } else {
-                    v = float(int32_t(readU32(p)) / 2147483648.0);
+                    // 24 and 32 bits: the top 16 bits, rounded; clamped where rounding would
+                    // carry past full scale.
+                    int64_t x = bits == 24
+                                    ? int64_t(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 |
+                                                      uint32_t(p[2]) << 24))
+                                    : int64_t(int32_t(readU32(p)));
+                    v = int16_t(std::min<int64_t>((x + 32768) >> 16, 32767));
                 }
                 s[i] = v;
             }
@@ -117,12 +121,13 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const uint8_t> b, const std
         stb_vorbis_close(v);
         throw DataError(name, "", "mono or stereo Ogg Vorbis audio");
     }
-    std::vector<float> s;
+    std::vector<int16_t> s;
     unsigned expected = stb_vorbis_stream_length_in_samples(v);
     if (expected > 0 && expected < (1u << 28)) s.reserve(size_t(expected) * info.channels);
-    float buf[4096];
+    // Decoded a chunk at a time straight into 16 bits: no float copy of the whole clip.
+    short buf[4096];
     for (;;) {
-        int n = stb_vorbis_get_samples_float_interleaved(v, info.channels, buf, 4096);
+        int n = stb_vorbis_get_samples_short_interleaved(v, info.channels, buf, 4096);
         if (n <= 0 || s.size() / size_t(info.channels) >= size_t(AudioClip::kMaxFrames)) break;
         s.insert(s.end(), buf, buf + size_t(n) * info.channels);
     }
@@ -134,7 +139,19 @@ std::shared_ptr<const AudioClip> decodeOgg(std::span<const uint8_t> b, const std
 
 }  // namespace
 
-AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name)
+int16_t AudioClip::toPcm(float v) {
+    // NaN or infinities (a float file can hold them) would poison the whole mix.
+    if (!std::isfinite(v)) return 0;
+    return int16_t(std::min(std::lround(std::clamp(double(v), -1.0, 1.0) * 32768), 32767L));
+}
+
+std::vector<float> AudioClip::floatSamples() const {
+    std::vector<float> f(samples_.size());
+    for (size_t i = 0; i < f.size(); ++i) f[i] = float(samples_[i]) * kSampleScale;
+    return f;
+}
+
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate, std::string name)
     : samples_(std::move(samples)),
       channels_(channels),
       sampleRate_(sampleRate),
@@ -143,18 +160,18 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int sampleRate, s
     if (sampleRate_ < 1) throw Error("AudioClip: sample rate must be positive");
     frames_ = std::min<int64_t>(int64_t(samples_.size() / size_t(channels_)), kMaxFrames - 1);
     samples_.resize(size_t(frames_) * size_t(channels_));
-    // NaN or infinities (a float file can hold them) would poison the whole mix.
-    for (float& v : samples_)
-        if (!std::isfinite(v)) v = 0;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels,
                                                         int sampleRate, std::string name) {
-    return std::make_shared<AudioClip>(std::move(samples), channels, sampleRate, std::move(name));
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = toPcm(samples[i]);
+    std::vector<float>().swap(samples);  // the floats go before the clip is made
+    return std::make_shared<AudioClip>(std::move(pcm), channels, sampleRate, std::move(name));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::makeEmpty(std::string name) {
-    return std::make_shared<AudioClip>(std::vector<float>{}, 1, 48000, std::move(name));
+    return std::make_shared<AudioClip>(std::vector<int16_t>{}, 1, 48000, std::move(name));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::decode(std::span<const uint8_t> bytes,

@@ -21,6 +21,10 @@ namespace {
 /// builds for any target (the compiler picks SSE, NEON or wasm SIMD, or falls back to scalars).
 using Float4 = float __attribute__((vector_size(16)));
 
+using Int4 = int32_t __attribute__((vector_size(16)));
+using Short8 = int16_t __attribute__((vector_size(16)));
+using Long2 = int64_t __attribute__((vector_size(16)));
+
 inline Float4 load4(const float* p) {
     Float4 v;
     std::memcpy(&v, p, sizeof v);
@@ -28,6 +32,65 @@ inline Float4 load4(const float* p) {
 }
 inline void store4(float* p, Float4 v) {
     std::memcpy(p, &v, sizeof v);
+}
+
+/// The four interpolation points of one frame's channel `c` of C: contiguous samples, read in
+/// one load and widened together. Widening goes through 32-bit lanes (sign-extending shifts),
+/// which compilers turn into a few vector instructions; a direct 16-bit to float conversion
+/// they split into one scalar conversion per sample. Lane order assumes little endian, as
+/// every target is.
+template <int C>
+inline Float4 points(const int16_t* p, int c) {
+    Int4 w;
+    if constexpr (C == 1) {
+        int64_t four;  // one 64-bit load straight into a register
+        std::memcpy(&four, p, sizeof four);
+        const Short8 v = Short8(Long2{four, 0});
+        w = Int4(__builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3)) >> 16;
+    } else {
+        Short8 v;
+        std::memcpy(&v, p, sizeof v);
+        w = c == 0 ? (Int4(v) << 16) >> 16 : Int4(v) >> 16;
+    }
+    return __builtin_convertvector(w, Float4);
+}
+
+/// Mono: the four points of four frames, transposed while still 16-bit (eight values to a
+/// shuffle), then widened into one vector per point.
+inline void monoPoints(const int16_t* const a[4], Float4& y0, Float4& y1, Float4& y2, Float4& y3) {
+    Short8 r[4];
+    for (int q = 0; q < 4; ++q) {
+        int64_t four;
+        std::memcpy(&four, a[q], sizeof four);
+        r[q] = Short8(Long2{four, 0});
+    }
+    // [a0 b0 a1 b1 a2 b2 a3 b3] and [c0 d0 c1 d1 ...], then [a0 b0 c0 d0 a1 b1 c1 d1] and
+    // the same for points 2 and 3.
+    const Int4 ab = Int4(__builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 2, 10, 3, 11));
+    const Int4 cd = Int4(__builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 2, 10, 3, 11));
+    const Short8 p01 = Short8(__builtin_shufflevector(ab, cd, 0, 4, 1, 5));
+    const Short8 p23 = Short8(__builtin_shufflevector(ab, cd, 2, 6, 3, 7));
+    auto widen = [](Short8 v, bool high) {
+        const Short8 d = high ? __builtin_shufflevector(v, v, 4, 4, 5, 5, 6, 6, 7, 7)
+                              : __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+        return __builtin_convertvector(Int4(d) >> 16, Float4);
+    };
+    y0 = widen(p01, false);
+    y1 = widen(p01, true);
+    y2 = widen(p23, false);
+    y3 = widen(p23, true);
+}
+
+/// Rows of points (one frame each) into columns (one point of four frames each).
+inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) {
+    const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Float4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Float4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Float4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
 /// Four-point Catmull-Rom interpolation between y1 and y2: smooth at any pitch, and exact
@@ -40,7 +103,12 @@ inline T interpolate(T y0, T y1, T y2, T y3, T t) {
     return ((c3 * t + c2) * t + c1) * t + y1;
 }
 
-inline float sampleAt(const float* s, int64_t len, bool loop, int64_t i, int ch, int channels) {
+/// Clip samples stay in 16-bit units through the interpolation; kScale goes into the gains
+/// instead, once per run, not per sample. Scaling by a power of two is exact, so the result is
+/// the same to the bit and pitch 1 still gives the clip's float value of each sample.
+constexpr float kScale = AudioClip::kSampleScale;
+
+inline float sampleAt(const int16_t* s, int64_t len, bool loop, int64_t i, int ch, int channels) {
     if (i >= 0 && i < len) return s[i * channels + ch];
     if (!loop) return 0;
     i %= len;
@@ -60,8 +128,12 @@ inline float fraction(int64_t pos) {
 /// Mixes a run of frames of one voice into the planar block buffers `L` and `R`, ramping
 /// step and gains linearly. Returns true when a clip that does not loop ran out.
 template <int C>
-bool mixRun(const float* s, int64_t len, bool loop, double& position, double step, double dstep,
+bool mixRun(const int16_t* s, int64_t len, bool loop, double& position, double step, double dstep,
             float gl, float gr, float dgl, float dgr, float* L, float* R, int n) {
+    gl *= kScale;
+    gr *= kScale;
+    dgl *= kScale;
+    dgr *= kScale;
     int64_t pos = int64_t(position * kFixedOne);
     int64_t st = int64_t(step * kFixedOne);
     const int64_t dst = int64_t(dstep * kFixedOne);
@@ -85,33 +157,38 @@ bool mixRun(const float* s, int64_t len, bool loop, double& position, double ste
                     pos += st;
                     st += dst;
                 }
-                const float* a[4];
+                const int16_t* a[4];
                 for (int q = 0; q < 4; ++q) a[q] = s + ((p[q] >> 32) - 1) * C;
                 const Float4 t = {fraction(p[0]), fraction(p[1]), fraction(p[2]), fraction(p[3])};
                 // Gains from the frame index: no chain of adds carried from frame to frame.
                 const Float4 fi = float(i) + ramp;
-                const Float4 vl = interpolate<Float4>(
-                    Float4{a[0][0], a[1][0], a[2][0], a[3][0]},
-                    Float4{a[0][C], a[1][C], a[2][C], a[3][C]},
-                    Float4{a[0][2 * C], a[1][2 * C], a[2][2 * C], a[3][2 * C]},
-                    Float4{a[0][3 * C], a[1][3 * C], a[2][3 * C], a[3][3 * C]}, t);
+                // Per frame its four points, widened in one go, then turned into one vector
+                // per point: fewer loads and conversions than gathering sample by sample.
+                Float4 y0, y1, y2, y3;
+                if constexpr (C == 1) {
+                    monoPoints(a, y0, y1, y2, y3);
+                } else {
+                    y0 = points<C>(a[0], 0), y1 = points<C>(a[1], 0), y2 = points<C>(a[2], 0),
+                    y3 = points<C>(a[3], 0);
+                    transpose(y0, y1, y2, y3);
+                }
+                const Float4 vl = interpolate<Float4>(y0, y1, y2, y3, t);
                 Float4 vr = vl;
-                if constexpr (C == 2)
-                    vr = interpolate<Float4>(
-                        Float4{a[0][1], a[1][1], a[2][1], a[3][1]},
-                        Float4{a[0][C + 1], a[1][C + 1], a[2][C + 1], a[3][C + 1]},
-                        Float4{a[0][2 * C + 1], a[1][2 * C + 1], a[2][2 * C + 1], a[3][2 * C + 1]},
-                        Float4{a[0][3 * C + 1], a[1][3 * C + 1], a[2][3 * C + 1], a[3][3 * C + 1]},
-                        t);
+                if constexpr (C == 2) {
+                    y0 = points<C>(a[0], 1), y1 = points<C>(a[1], 1), y2 = points<C>(a[2], 1),
+                    y3 = points<C>(a[3], 1);
+                    transpose(y0, y1, y2, y3);
+                    vr = interpolate<Float4>(y0, y1, y2, y3, t);
+                }
                 store4(L + i, load4(L + i) + vl * (gl + dgl * fi));
                 store4(R + i, load4(R + i) + vr * (gr + dgr * fi));
             }
             for (; i < e; ++i) {
-                const float* a = s + ((pos >> 32) - 1) * C;
+                const int16_t* a = s + ((pos >> 32) - 1) * C;
                 const float t = fraction(pos);
-                const float vl = interpolate(a[0], a[C], a[2 * C], a[3 * C], t);
+                const float vl = interpolate<float>(a[0], a[C], a[2 * C], a[3 * C], t);
                 const float vr =
-                    C == 2 ? interpolate(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) : vl;
+                    C == 2 ? interpolate<float>(a[1], a[C + 1], a[2 * C + 1], a[3 * C + 1], t) : vl;
                 L[i] += vl * (gl + dgl * float(i));
                 R[i] += vr * (gr + dgr * float(i));
                 pos += st;

@@ -13,7 +13,10 @@ double fromDb(double db) {
     return std::pow(10.0, db / 20);
 }
 
-LoudnessStats measureLoudness(std::span<const float> s, int channels, int sampleRate) {
+namespace {
+
+template <class T>
+LoudnessStats measure(std::span<const T> s, double scale, int channels, int sampleRate) {
     LoudnessStats r;
     if (channels < 1 || sampleRate < 1 || s.empty()) return r;
     const size_t frames = s.size() / size_t(channels);
@@ -25,7 +28,7 @@ LoudnessStats measureLoudness(std::span<const float> s, int channels, int sample
         size_t f1 = std::min(frames, f0 + block);
         double sum = 0;
         for (size_t i = f0 * channels; i < f1 * channels; ++i) {
-            double v = s[i];
+            double v = double(s[i]) * scale;
             sum += v * v;
             r.peak = std::max(r.peak, std::fabs(v));
         }
@@ -46,6 +49,16 @@ LoudnessStats measureLoudness(std::span<const float> s, int channels, int sample
     double relative = gatedMean(absolute * std::pow(10.0, -20 / 10.0));
     r.loudnessDb = 10 * std::log10(relative);
     return r;
+}
+
+}  // namespace
+
+LoudnessStats measureLoudness(std::span<const float> s, int channels, int sampleRate) {
+    return measure(s, 1.0, channels, sampleRate);
+}
+
+LoudnessStats measureLoudness(std::span<const int16_t> s, int channels, int sampleRate) {
+    return measure(s, 1.0 / 32768, channels, sampleRate);
 }
 
 }  // namespace eng

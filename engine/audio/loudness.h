@@ -4,6 +4,7 @@
 // silences and long decaying tails do not drag a clip's level down.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 namespace eng {
@@ -18,6 +19,8 @@ struct LoudnessStats {
 
 /// Measures interleaved samples of `channels` channels at `sampleRate`.
 LoudnessStats measureLoudness(std::span<const float> samples, int channels, int sampleRate);
+/// The same for a clip's 16-bit samples (v / 32768), measured in place: no float copy.
+LoudnessStats measureLoudness(std::span<const int16_t> samples, int channels, int sampleRate);
 
 /// 20 log10(v), or -200 for 0.
 double toDb(double linear);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             report(o.files[1], lv);
         } else if (cmd == "normalize" && o.files.size() == 2) {
             auto clip = eng::AudioClip::load(o.files[0]);
-            std::vector<float> s(clip->samples().begin(), clip->samples().end());
+            std::vector<float> s = clip->floatSamples();
             if (o.trim) soundgen::trimSilence(s, clip->channels(), clip->sampleRate());
             auto lv =
                 soundgen::normalize(s, clip->channels(), clip->sampleRate(), o.loudness, o.peak);

@@ -18,6 +18,10 @@ namespace eng::test {
 
 /// A mono clip holding `value` in every frame: at any pitch and position it mixes to exactly
 /// value x gain, so levels and lengths read straight off the output.
+/// Clips hold 16-bit samples: each is within half a step of the float it was made from, and
+/// 1.0 is held as 32767 / 32768, a whole step under. Level checks on mixed clips allow it.
+constexpr float kPcmStep = 1.0f / 32768;
+
 inline ClipRef constantClip(int frames, float value = 0.5f, int rate = kMixRate) {
     return AudioClip::fromSamples(std::vector<float>(size_t(frames), value), 1, rate, "constant");
 }

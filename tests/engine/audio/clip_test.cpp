@@ -1,6 +1,7 @@
 // Decoding clips from WAV and Ogg Vorbis, and what bad files do.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,9 +68,11 @@ TEST(AudioClip, DecodesWavOfEveryUsualKind) {
         float tolerance;
     };
     const std::vector<double> samples = {0.0, 0.5, -0.5, 0.25, -1.0, 0.999};
-    for (Case c :
-         {Case{1, 1, 22050, 8, 0.01f}, Case{1, 2, 44100, 16, 1e-4f}, Case{1, 1, 48000, 24, 1e-6f},
-          Case{1, 2, 48000, 32, 1e-6f}, Case{3, 1, 11025, 32, 0}}) {
+    // Clips hold 16 bits: 24-bit, 32-bit and float files are within half a step (1/65536).
+    const float halfStep = 1.0f / 65536;
+    for (Case c : {Case{1, 1, 22050, 8, 0.01f}, Case{1, 2, 44100, 16, 1e-4f},
+                   Case{1, 1, 48000, 24, halfStep}, Case{1, 2, 48000, 32, halfStep},
+                   Case{3, 1, 11025, 32, halfStep}}) {
         SCOPED_TRACE(c.bits);
         auto clip =
             AudioClip::decode(wavBytes(c.format, c.channels, c.rate, c.bits, samples), "t.wav");
@@ -78,23 +81,47 @@ TEST(AudioClip, DecodesWavOfEveryUsualKind) {
         EXPECT_EQ(clip->frames(), int64_t(samples.size()) / c.channels);
         EXPECT_DOUBLE_EQ(clip->lengthSeconds(), double(clip->frames()) / c.rate);
         for (size_t i = 0; i < samples.size(); ++i)
-            EXPECT_NEAR(clip->data()[i], samples[i], c.tolerance + 1e-7) << i;
+            EXPECT_NEAR(clip->sample(int64_t(i)), samples[i], c.tolerance + 1e-7) << i;
     }
 }
 
 TEST(AudioClip, WavWriterRoundTrips) {
     const std::string path = (::test::uniqueTempPath("kc_audio_roundtrip") += ".wav").string();
-    std::vector<float> s = {0, 0.5f, -0.5f, 1.5f, 0.25f, -0.25f};  // 1.5 is clamped in PCM
+    // 1.5 is clamped to full scale: by the writer in PCM, by the clip's 16 bits in float.
+    std::vector<float> s = {0, 0.5f, -0.5f, 1.5f, 0.25f, -0.25f};
     for (auto format : {WavWriter::Format::Pcm16, WavWriter::Format::Float32}) {
         WavWriter::writeFile(path, s.data(), 3, 2, 48000, format);
         auto clip = AudioClip::load(path);
         ASSERT_EQ(clip->frames(), 3);
         ASSERT_EQ(clip->channels(), 2);
-        float expect3 = format == WavWriter::Format::Pcm16 ? 1.0f : 1.5f;
-        EXPECT_NEAR(clip->data()[3], expect3, 1e-4f);
-        EXPECT_NEAR(clip->data()[2], -0.5f, 1e-4f);
+        EXPECT_NEAR(clip->sample(3), 1.0f, 1e-4f);
+        EXPECT_NEAR(clip->sample(2), -0.5f, 1e-4f);
     }
     fs::remove(path);
+}
+
+TEST(AudioClip, SixteenBitSamplesRoundAndClampAtFullScale) {
+    // Values past full scale must clamp, not wrap to the other sign (a loud click).
+    struct Case {
+        int format, bits;
+        std::vector<double> in;
+        std::vector<int16_t> out;
+    };
+    const double nan = std::nan("");
+    for (const Case& c : {Case{3,
+                               32,
+                               {1.5, -1.5, 1.0, -1.0, 0.5 / 32768, -1.5 / 32768, nan, -INFINITY},
+                               {32767, -32768, 32767, -32768, 1, -2, 0, 0}},
+                          Case{1, 24, {1.0, -1.0, 0.5, 3.75 / 32768}, {32767, -32768, 16384, 4}},
+                          Case{1, 32, {1.0, -1.0, -0.25}, {32767, -32768, -8192}}}) {
+        SCOPED_TRACE(c.bits);
+        auto clip = AudioClip::decode(wavBytes(c.format, 1, 48000, c.bits, c.in), "t.wav");
+        EXPECT_EQ(std::vector<int16_t>(clip->samples().begin(), clip->samples().end()), c.out);
+    }
+    auto made = AudioClip::fromSamples({2.0f, -2.0f, 0.25f, NAN}, 1, 48000, "made");
+    EXPECT_EQ(std::vector<int16_t>(made->samples().begin(), made->samples().end()),
+              (std::vector<int16_t>{32767, -32768, 8192, 0}));
+    EXPECT_EQ(made->floatSamples(), (std::vector<float>{32767 / 32768.0f, -1, 0.25f, 0}));
 }
 
 TEST(AudioClip, DecodesOggVorbis) {

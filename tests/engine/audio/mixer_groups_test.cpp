@@ -21,7 +21,7 @@ TEST_F(Groups, VolumesMultiplyDownTheChain) {
     // One at a time, so each level reads alone.
     for (auto [s, expected] : {std::pair{fx, 0.25f}, {voice, 0.5f}, {button, 0.125f}}) {
         mixer.play(s);
-        EXPECT_NEAR(run(1).left(0), expected, 1e-6f);
+        EXPECT_NEAR(run(1).left(0), expected, 1e-6f + kPcmStep);
         mixer.stop(s);
         run(512);
     }
@@ -44,7 +44,7 @@ TEST_F(Groups, MovedGroupsFollowTheirNewParents) {
     mixer.setGroupVolume(musicLevel, 0.25f);
     for (auto [s, expected] : {std::pair{fx, 0.5f}, {music, 0.25f}}) {
         mixer.play(s);
-        EXPECT_NEAR(run(1).left(0), expected, 1e-6f);
+        EXPECT_NEAR(run(1).left(0), expected, 1e-6f + kPcmStep);
         mixer.stop(s);
         run(512);
     }
@@ -77,7 +77,7 @@ TEST_F(Groups, SnapshotTransitionTakesItsTime) {
     runSeconds(0.25);
     EXPECT_NEAR(run(1).left(0), 0.6f, 0.005f);
     runSeconds(0.25);
-    EXPECT_NEAR(run(1).left(0), 1.0f, 1e-6f);
+    EXPECT_NEAR(run(1).left(0), 1.0f, 1e-6f + kPcmStep);
 }
 
 TEST_F(Groups, TransitionsRunOnWhileNothingPlays) {
@@ -92,7 +92,7 @@ TEST_F(Groups, TransitionsRunOnWhileNothingPlays) {
     mixer.stop(music);
     runSeconds(0.6);
     mixer.play(music);
-    EXPECT_NEAR(run(1).left(0), 0.2f, 1e-6f);
+    EXPECT_NEAR(run(1).left(0), 0.2f, 1e-6f + kPcmStep);
 }
 
 TEST_F(Groups, RepeatingTheRequestEveryFrameStillArrivesInTime) {
@@ -121,9 +121,9 @@ TEST_F(Groups, SettingAGroupVolumeEndsItsTransition) {
     mixer.setGroupVolume(kEffectsGroup, 0.3f);
     EXPECT_FALSE(mixer.currentSnapshot());
     run(512);
-    EXPECT_NEAR(run(1).left(0), 0.3f, 1e-6f);
+    EXPECT_NEAR(run(1).left(0), 0.3f, 1e-6f + kPcmStep);
     runSeconds(1);
-    EXPECT_NEAR(run(1).left(0), 0.3f, 1e-6f);
+    EXPECT_NEAR(run(1).left(0), 0.3f, 1e-6f + kPcmStep);
 }
 
 TEST_F(Groups, MisuseNamesTheOperation) {

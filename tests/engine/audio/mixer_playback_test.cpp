@@ -39,8 +39,8 @@ TEST_F(Playback, PitchOneReproducesTheClipSampleForSample) {
     mixer.play(s);
     Mix m = run(3000);
     for (int64_t f = 0; f < 3000; ++f) {
-        ASSERT_EQ(m.left(f), clip->data()[f]) << f;
-        ASSERT_EQ(m.right(f), clip->data()[f]) << f;
+        ASSERT_EQ(m.left(f), clip->sample(f)) << f;
+        ASSERT_EQ(m.right(f), clip->sample(f)) << f;
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(Playback, LoopWrapsAroundAndKeepsPlaying) {
     mixer.setLoop(s, true);
     mixer.play(s);
     Mix m = run(3500);
-    for (int64_t f = 0; f < 3500; ++f) ASSERT_EQ(m.left(f), clip->data()[f % 1000]) << f;
+    for (int64_t f = 0; f < 3500; ++f) ASSERT_EQ(m.left(f), clip->sample(f % 1000)) << f;
     EXPECT_TRUE(mixer.isPlaying(s));
     EXPECT_NEAR(mixer.time(s), 500.0 / kMixRate, 1e-9);
 }
@@ -157,8 +157,8 @@ TEST_F(Playback, PauseHoldsEverythingAndResumesWhereItWas) {
     EXPECT_NEAR(mixer.time(playing), 0.05, 1e-9);
     mixer.setPaused(false);
     Mix m = run(4800);
-    EXPECT_NEAR(m.left(0), clip->data()[2400], 1e-6f);  // the ramp goes on, the delay too:
-    EXPECT_NEAR(m.left(2400), clip->data()[4800] + 0.5f, 1e-6f);
+    EXPECT_NEAR(m.left(0), clip->sample(2400), 1e-6f);  // the ramp goes on, the delay too:
+    EXPECT_NEAR(m.left(2400), clip->sample(4800) + 0.5f, 1e-6f);
 }
 
 TEST_F(Playback, StaleHandlesAreHarmless) {
@@ -248,15 +248,15 @@ TEST_F(Playback, VoiceLimitKeepsTheMostImportantAndLetsTheRestRunSilently) {
     mixer.setPriority(b, 200);
     mixer.setPriority(c, 50);
     for (SourceId s : {a, b, c}) mixer.play(s);
-    EXPECT_NEAR(run(1).left(0), 0.7f, 1e-6f);  // no limit by default
+    EXPECT_NEAR(run(1).left(0), 0.7f, 1e-6f + kPcmStep);  // no limit by default
     mixer.setVoiceLimit(2);
     run(512);
-    EXPECT_NEAR(run(1).left(0), 0.5f, 1e-6f);  // b, the least important, is culled
+    EXPECT_NEAR(run(1).left(0), 0.5f, 1e-6f + kPcmStep);  // b, the least important, is culled
     EXPECT_TRUE(mixer.isPlaying(b));
     EXPECT_NEAR(mixer.time(b), mixer.time(a), 1e-9);  // and keeps time
     mixer.setVoiceLimit(0);
     run(512);
-    EXPECT_NEAR(run(1).left(0), 0.7f, 1e-6f);
+    EXPECT_NEAR(run(1).left(0), 0.7f, 1e-6f + kPcmStep);
 }
 
 }  // namespace

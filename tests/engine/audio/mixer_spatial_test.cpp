@@ -7,16 +7,18 @@ namespace {
 
 class Spatial : public MixerFixture {
 protected:
-    /// Left and right gain of a constant clip at `where`, heard from the listener.
+    /// Left and right gain of a constant clip at `where`, heard from the listener: the output
+    /// over the clip's own (16-bit) value.
     std::pair<float, float> gainsAt(Vec3 where, float blend, float minD = 10, float maxD = 110) {
-        SourceId s = source(constantClip(4800, 1.0f));
+        ClipRef clip = constantClip(4800, 1.0f);
+        SourceId s = source(clip);
         mixer.setSpatialBlend(s, blend);
         mixer.setDistances(s, minD, maxD);
         mixer.setPosition(s, where);
         mixer.play(s);
         Mix m = run(1);
         mixer.destroySource(s);
-        return {m.left(0), m.right(0)};
+        return {m.left(0) / clip->sample(0), m.right(0) / clip->sample(0)};
     }
 };
 
