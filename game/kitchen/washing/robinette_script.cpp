@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/joints2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/sound/continuous_sounds.h"
 
 namespace kc {
 
@@ -62,6 +63,8 @@ void RobinetteScript::fixedUpdate() {
         w->setActive(isOpen);
     if (auto* a = waterAnim.get()) a->setBool("go_cool", isOpen);
     if (auto* a = waterSplashAnim.get()) a->setBool("splash", isOpen);
+    if (eng::GameObject* o = waterSound.get())
+        if (auto* s = o->getComponent<WaterSound>()) s->isActive = isOpen;
 }
 
 }  // namespace kc

@@ -24,8 +24,8 @@ public:
     eng::Ref<eng::GameObject> waterColliderObj;  // active while the tap is open
     eng::Ref<eng::Animator> waterAnim;           // bool "go_cool"
     eng::Ref<eng::Animator> waterSplashAnim;     // bool "splash"
-    // The object of the running-water sound (its WaterSound's isActive follows the tap once
-    // the game's sound behaviours are in; until then the scene runs its loop on the water).
+    // The object of the running-water sound: its WaterSound's isActive follows the tap, so
+    // the water starts with a gush, runs and stops with a last splash.
     eng::Ref<eng::GameObject> waterSound;
     eng::Vec2 lastMousePos;  // the pointer at the press
     float force = 600;       // flick torque at release

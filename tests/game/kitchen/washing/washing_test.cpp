@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/kitchen/washing/robinette_script.h"
 #include "game/kitchen/washing/touch_water.h"
+#include "game/sound/continuous_sounds.h"
 #include "tests/game/kitchen/grating/task_world.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Tap : ::testing::Test {
     eng::GameObject& colliderObj = *waterObj.child(0);  // inactive: not found by name
     kc::RobinetteScript& tap() { return *handleObj.getComponent<kc::RobinetteScript>(); }
     kc::TouchWater& water() { return *waterObj.getComponent<kc::TouchWater>(); }
+    kc::WaterSound& sound() { return *waterObj.getComponent<kc::WaterSound>(); }
     eng::GameObject& feedbackObj = *water().waterFeedback;  // hidden at start
     /// Holds the lever still at `degrees` clockwise. The tap reads its hinge in the physics
     /// step before the one that takes the new turn in: two frames (one step each).
@@ -70,6 +72,7 @@ TEST_F(Tap, APressAndReleaseFlicksItOpenAndThenClosed) {
     EXPECT_TRUE(colliderObj.activeSelf());
     EXPECT_TRUE(waterObj.getComponent<eng::Animator>()->getBool("go_cool"));
     EXPECT_TRUE(world.engine.find("Splash")->getComponent<eng::Animator>()->getBool("splash"));
+    EXPECT_TRUE(sound().isActive);  // the water's gush and its running loop
 
     // The lever is lower now; a tap on it flicks it back.
     const float a = tap().HingeAngle() * 3.14159265f / 180;
@@ -77,6 +80,7 @@ TEST_F(Tap, APressAndReleaseFlicksItOpenAndThenClosed) {
     world.frames(25);
     EXPECT_FALSE(tap().isOpen);
     EXPECT_FALSE(colliderObj.activeSelf());
+    EXPECT_FALSE(sound().isActive);
 }
 
 TEST_F(Tap, TheWashingTimeAddsUpAcrossTouches) {
