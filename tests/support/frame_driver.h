@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/runtime/runtime.h"
 #include "game/game_module.h"
 
@@ -69,6 +70,7 @@ struct FrameDriver {
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
+    void run(double seconds) { frames(int(seconds / kFrame + 0.5)); }
     /// The mouse at screen pixels `at`; button: -1 no change, 0 up, 1 down.
     void mouse(eng::Vec2 at, int button = -1) {
         frame([&](eng::Input& in) {
@@ -79,6 +81,19 @@ struct FrameDriver {
     }
     void touch(int finger, eng::TouchPhase phase, eng::Vec2 at) {
         frame([&](eng::Input& in) { in.touchEvent(finger, phase, at); });
+    }
+    /// The first object called `name` in the open scenes, active or not.
+    eng::GameObject* object(const std::string& name) const {
+        std::function<eng::GameObject*(eng::GameObject&)> in = [&](eng::GameObject& o) {
+            if (o.name() == name) return &o;
+            for (auto& c : o.children())
+                if (eng::GameObject* f = in(*c)) return f;
+            return static_cast<eng::GameObject*>(nullptr);
+        };
+        for (int i = 0; i < engine.scenes.sceneCount(); ++i)
+            for (auto& r : engine.scenes.sceneAt(i)->rootObjects())
+                if (eng::GameObject* f = in(*r)) return f;
+        return nullptr;
     }
     /// Trace events of one kind whose "definition" field (when asked) matches.
     size_t countEvents(const std::string& kind, const std::string& definition = {}) const {

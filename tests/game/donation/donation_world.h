@@ -14,23 +14,19 @@
 #include "game/donation/parental_gate.h"
 #include "game/flow/game_scene_manager.h"
 #include "tests/game/game_test_module.h"
+#include "tests/support/frame_driver.h"
 #include "tests/support/log_capture.h"
 
 namespace test {
 
-struct DonationWorld {
-    static constexpr double kFrame = 0.02;
+// The log is captured from before the runtime is made until after it is gone.
+struct DonationLog {
     LogCapture log{eng::LogLevel::Message};
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::Engine& engine;
-    std::vector<eng::Json> trace;
+};
 
+struct DonationWorld : DonationLog, FrameDriver {
     DonationWorld(const std::string& first, int platform, bool editor)
-        : runtime(make(first, platform, editor)), engine(runtime->engine()) {
-        engine.traceSink = [this](std::string_view ev, eng::Json f) {
-            f["event"] = ev;
-            trace.push_back(std::move(f));
-        };
+        : FrameDriver(make(first, platform, editor)) {
         EXPECT_TRUE(runtime->start()) << runtime->error();
         run(1);  // the first scene opens through the scene manager
     }
@@ -47,35 +43,6 @@ struct DonationWorld {
         return std::make_unique<eng::Runtime>(std::move(o));
     }
 
-    template <class F>
-    void frame(F&& input) {
-        runtime->setInputSource([&](eng::Engine& e, double) {
-            input(e.input);
-            return true;
-        });
-        runtime->frame(kFrame);
-        runtime->setInputSource(nullptr);
-    }
-    void frame() {
-        frame([](eng::Input&) {});
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds / kFrame + 0.5); ++i) frame();
-    }
-
-    /// The first object called `name` in the open scenes, active or not.
-    eng::GameObject* object(const std::string& name) const {
-        std::function<eng::GameObject*(eng::GameObject&)> in = [&](eng::GameObject& o) {
-            if (o.name() == name) return &o;
-            for (auto& c : o.children())
-                if (eng::GameObject* f = in(*c)) return f;
-            return static_cast<eng::GameObject*>(nullptr);
-        };
-        for (int i = 0; i < engine.scenes.sceneCount(); ++i)
-            for (auto& r : engine.scenes.sceneAt(i)->rootObjects())
-                if (eng::GameObject* f = in(*r)) return f;
-        return nullptr;
-    }
     bool active(const std::string& name) const {
         eng::GameObject* o = object(name);
         return o && o->activeInHierarchy();

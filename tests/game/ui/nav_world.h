@@ -16,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "input/pointer_events.h"
 #include "tests/game/game_test_module.h"
+#include "tests/support/frame_driver.h"
 
 namespace test {
 
@@ -45,22 +46,10 @@ public:
     bool grabEnabled() const override { return true; }
 };
 
-struct NavWorld {
-    static constexpr double kFrame = 0.02;
-
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::Engine& engine;
-    std::vector<eng::Json> trace;
-
+struct NavWorld : FrameDriver {
     explicit NavWorld(const std::string& scene, int platform = eng::platform_id::DesktopLinux)
-        : runtime(makeRuntime(scene, platform)), engine(runtime->engine()) {
-        engine.traceSink = [this](std::string_view ev, eng::Json f) {
-            f["event"] = ev;
-            trace.push_back(std::move(f));
-        };
-        EXPECT_TRUE(runtime->start()) << runtime->error();
-        engine.scenes.setActiveScene(engine.scenes.loadSceneNow(scene));
-        frame();
+        : FrameDriver(makeRuntime(scene, platform)) {
+        open(scene);
     }
 
     static std::unique_ptr<eng::Runtime> makeRuntime(const std::string& scene, int platform) {
@@ -76,36 +65,6 @@ struct NavWorld {
         return std::make_unique<eng::Runtime>(std::move(o));
     }
 
-    template <class F>
-    void frame(F&& input) {
-        runtime->setInputSource([&](eng::Engine& e, double) {
-            input(e.input);
-            return true;
-        });
-        runtime->frame(kFrame);
-        runtime->setInputSource(nullptr);
-    }
-    void frame() {
-        frame([](eng::Input&) {});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    void run(double seconds) { frames(int(seconds / kFrame + 0.5)); }
-
-    /// The first object called `name` in the open scenes, active or not.
-    eng::GameObject* object(const std::string& name) const {
-        std::function<eng::GameObject*(eng::GameObject&)> in = [&](eng::GameObject& o) {
-            if (o.name() == name) return &o;
-            for (auto& c : o.children())
-                if (eng::GameObject* f = in(*c)) return f;
-            return static_cast<eng::GameObject*>(nullptr);
-        };
-        for (int i = 0; i < engine.scenes.sceneCount(); ++i)
-            for (auto& r : engine.scenes.sceneAt(i)->rootObjects())
-                if (eng::GameObject* f = in(*r)) return f;
-        return nullptr;
-    }
     /// Screen pixels of a world point (the camera at the origin).
     static eng::Vec2 px(float x, float y) { return {640 + x * 80, 360 + y * 80}; }
     /// The centre of an object's screen rectangle (interface or sprite).
@@ -116,19 +75,9 @@ struct NavWorld {
     }
     eng::Vec2 centreOf(const std::string& path) { return centreOf(engine.find(path)); }
 
-    void mouse(eng::Vec2 at, int button = -1) {  // button: -1 no change, 0 up, 1 down
-        frame([&](eng::Input& in) {
-            in.setMousePresent(true);
-            in.mouseMove(at);
-            if (button >= 0) in.mouseButtonEvent(0, button == 1);
-        });
-    }
     void click(eng::Vec2 at) {
         mouse(at, 1);
         mouse(at, 0);
-    }
-    void touch(int finger, eng::TouchPhase phase, eng::Vec2 at) {
-        frame([&](eng::Input& in) { in.touchEvent(finger, phase, at); });
     }
     /// A tap of `finger` while others may be held: began, ended, then a frame without it.
     void tap(int finger, eng::Vec2 at) {

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "tests/game/game_test_module.h"
+#include "tests/support/frame_driver.h"
 
 namespace test {
 
@@ -33,19 +34,8 @@ public:
     }
 };
 
-struct KitchenStepWorld {
-    static constexpr double kFrame = 0.02;
-
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::Engine& engine;
-    std::vector<eng::Json> trace;
-
-    explicit KitchenStepWorld(const std::string& scene)
-        : runtime(makeRuntime(scene)), engine(runtime->engine()) {
-        engine.traceSink = [this](std::string_view ev, eng::Json f) {
-            f["event"] = ev;
-            trace.push_back(std::move(f));
-        };
+struct KitchenStepWorld : FrameDriver {
+    explicit KitchenStepWorld(const std::string& scene) : FrameDriver(makeRuntime(scene)) {
         EXPECT_TRUE(runtime->start()) << runtime->error();
         frames(3);  // the scene manager opens build index 1, the step, and it starts
     }
@@ -58,21 +48,6 @@ struct KitchenStepWorld {
         return std::make_unique<eng::Runtime>(std::move(o));
     }
 
-    template <class F>
-    void frame(F&& input) {
-        runtime->setInputSource([&](eng::Engine& e, double) {
-            input(e.input);
-            return true;
-        });
-        runtime->frame(kFrame);
-        runtime->setInputSource(nullptr);
-    }
-    void frame() {
-        frame([](eng::Input&) {});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     /// Screen pixels of a world point, as the main camera sees it.
     eng::Vec2 px(eng::Vec2 world) const {
         eng::Camera* cam = eng::Camera::main();
@@ -101,6 +76,7 @@ struct KitchenStepWorld {
             if (e["event"] == "log" && e.value("level", std::string()) == level) ++n;
         return n;
     }
+    using FrameDriver::soundRequests;
     /// Sounds asked for on a definition by one owner, heard or thinned out.
     size_t soundRequests(const std::string& definition, const std::string& owner) const {
         size_t n = 0;
