@@ -2,9 +2,14 @@
 // the same systems and types, a silent audio output (or a WAV file) and no window.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_types.h"
 #include "engine/audio/headless_audio_output.h"
@@ -43,5 +48,26 @@ struct AppRun {
         return code;
     }
 };
+
+/// The screen shapes every step script is played at: 16:9, 4:3 and 21:9.
+inline constexpr std::pair<int, int> kScreenShapes[] = {{1280, 720}, {960, 720}, {1680, 720}};
+
+/// Plays `script` (a file of content/scripts/) on the build list `buildList` at `width` x
+/// `height` and returns its trace, one event a line; a run that does not end well fails the
+/// test and returns what was traced.
+inline std::vector<eng::Json> playScript(const std::string& buildList, const std::string& script,
+                                         int width, int height) {
+    AppRun app;
+    app.settings.buildList = buildList;
+    app.settings.width = width;
+    app.settings.height = height;
+    app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/" + script;
+    std::string error;
+    EXPECT_EQ(app.run(error), eng::RunOk) << width << "x" << height << ": " << error;
+    std::vector<eng::Json> events;
+    std::ifstream in(app.options.tracePath);
+    for (std::string l; std::getline(in, l);) events.push_back(eng::Json::parse(l));
+    return events;
+}
 
 }  // namespace test

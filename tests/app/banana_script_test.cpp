@@ -3,26 +3,15 @@
 // nothing logs an error, on every screen shape.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/app/app_run.h"
 
 TEST(BananaScript, TakesEverySliceAndWinsTheStepAtEveryScreenShape) {
-    for (const auto& [w, h] : {std::pair{1280, 720}, {960, 720}, {1680, 720}}) {
+    for (const auto& [w, h] : test::kScreenShapes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        test::AppRun app;
-        app.settings.buildList = "builds/banana.json";
-        app.settings.width = w;
-        app.settings.height = h;
-        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/banane.json";
-        std::string error;
-        ASSERT_EQ(app.run(error), eng::RunOk) << error;
         std::vector<double> pitches;
         std::vector<std::string> errors, requested;
         bool hinted = false, demonstrated = false;
-        std::ifstream in(app.options.tracePath);
-        for (std::string l; std::getline(in, l);) {
-            auto j = eng::Json::parse(l);
+        for (const auto& j : test::playScript("builds/banana.json", "banane.json", w, h)) {
             const std::string ev = j["event"];
             if (ev == "sound.play" && j["definition"] == "take") pitches.push_back(j["pitch"]);
             if (ev == "log" && j["level"] == "error") errors.push_back(j["text"]);

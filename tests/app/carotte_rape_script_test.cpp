@@ -2,25 +2,15 @@
 // its end sound plays, the hint is spoken first and the step goes on to the timer scene.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/app/app_run.h"
 
 TEST(CarotteRapeScript, GratesTheCarrotAndReachesTheTimerOnEveryScreenShape) {
-    for (const auto& size : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1680, 720}}) {
+    for (const auto& size : test::kScreenShapes) {
         SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
-        test::AppRun app;
-        app.settings.buildList = "builds/grating.json";
-        app.settings.width = size.first;
-        app.settings.height = size.second;
-        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/carotte_rape.json";
-        std::string error;
-        ASSERT_EQ(app.run(error), eng::RunOk) << error;
         double hintAt = -1, doneAt = -1, timerAt = -1;
         std::vector<std::string> errors;
-        std::ifstream in(app.options.tracePath);
-        for (std::string l; std::getline(in, l);) {
-            auto j = eng::Json::parse(l);
+        for (const auto& j : test::playScript("builds/grating.json", "carotte_rape.json",
+                                              size.first, size.second)) {
             const std::string ev = j["event"];
             if (ev == "bubble.message" && hintAt < 0 &&
                 j.value("clip", "") == "voice/en/grate_the_carrot.ogg")

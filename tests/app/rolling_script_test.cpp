@@ -2,25 +2,13 @@
 // up, the step asks for its success scene and nothing goes wrong on the way.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <utility>
-
 #include "tests/app/app_run.h"
 
 TEST(RollingScript, WinsTheStepOnEveryScreenShape) {
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1680, 720}}) {
-        test::AppRun app;
-        app.settings.buildList = "builds/rolling.json";
-        app.settings.width = w;
-        app.settings.height = h;
-        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/roll.json";
-        std::string error;
-        ASSERT_EQ(app.run(error), eng::RunOk) << w << "x" << h << ": " << error;
+    for (auto [w, h] : test::kScreenShapes) {
         bool won = false;
         std::vector<std::string> problems;
-        std::ifstream in(app.options.tracePath);
-        for (std::string l; std::getline(in, l);) {
-            auto j = eng::Json::parse(l);
+        for (const auto& j : test::playScript("builds/rolling.json", "roll.json", w, h)) {
             if (j["event"] == "scene.requested" && j["scene"] == "resultat_roll") won = true;
             if (j["event"] == "log" && j["level"] != "message") problems.push_back(j["text"]);
         }

@@ -2,25 +2,15 @@
 // between, the hint said at once, and the step's success scene asked for.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/app/app_run.h"
 
 TEST(TofuScript, WinsTheStepAt16By9And4By3And21By9) {
-    for (int width : {1280, 960, 1680}) {
+    for (const auto& [width, height] : test::kScreenShapes) {
         SCOPED_TRACE(width);
-        test::AppRun app;
-        app.settings.buildList = "builds/tofu.json";
-        app.settings.width = width;
-        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/tofu.json";
-        std::string error;
-        ASSERT_EQ(app.run(error), eng::RunOk) << error;
         int cuts = 0, starts = 0, setDown = 0;
         double hintAt = -1, wonAt = -1;
         std::vector<std::string> errors;
-        std::ifstream in(app.options.tracePath);
-        for (std::string l; std::getline(in, l);) {
-            auto j = eng::Json::parse(l);
+        for (const auto& j : test::playScript("builds/tofu.json", "tofu.json", width, height)) {
             const std::string ev = j["event"];
             if (ev == "log" && j["level"] == "error") errors.push_back(j["text"]);
             if (ev == "bubble.message" && hintAt < 0 &&

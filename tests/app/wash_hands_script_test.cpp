@@ -3,24 +3,14 @@
 // game asks for the dial scene.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/app/app_run.h"
 
 TEST(WashHandsScript, OpensTheTapWashesAndReachesTheDial) {
-    for (const auto& size : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1680, 720}}) {
+    for (const auto& size : test::kScreenShapes) {
         SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
-        test::AppRun app;
-        app.settings.buildList = "builds/washing.json";
-        app.settings.width = size.first;
-        app.settings.height = size.second;
-        app.options.scriptPath = std::string(KC_SOURCE_CONTENT) + "/scripts/wash_hands.json";
-        std::string error;
-        ASSERT_EQ(app.run(error), eng::RunOk) << error;
         std::vector<std::string> story, errors;
-        std::ifstream in(app.options.tracePath);
-        for (std::string l; std::getline(in, l);) {
-            auto j = eng::Json::parse(l);
+        for (const auto& j :
+             test::playScript("builds/washing.json", "wash_hands.json", size.first, size.second)) {
             const std::string ev = j["event"];
             if (ev == "bubble.message" && !j.value("reused", false))
                 story.push_back(j.value("clip", std::string()));
