@@ -77,43 +77,38 @@ int buttonIndex(long domButton) {
     }
 }
 
+// Sets every handler for `self`, or with `self` null takes them all away again: one list,
+// so that no handler outlives the input it calls.
+void setHandlers(const char* c, WebInput* self) {
+    const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    const auto touch = self ? onTouch : nullptr;
+    const auto mouse = self ? onMouse : nullptr;
+    const auto key = self ? onKey : nullptr;
+    const auto focus = self ? onFocus : nullptr;
+    emscripten_set_touchstart_callback(c, self, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(c, self, EM_FALSE, touch);
+    emscripten_set_touchend_callback(c, self, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(c, self, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(c, self, EM_FALSE, mouse);
+    // Moves and releases outside the canvas still belong to a press that began on it.
+    emscripten_set_mousemove_callback(win, self, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(win, self, EM_FALSE, mouse);
+    emscripten_set_keydown_callback(win, self, EM_FALSE, key);
+    emscripten_set_keyup_callback(win, self, EM_FALSE, key);
+    emscripten_set_blur_callback(win, self, EM_FALSE, focus);
+    emscripten_set_focus_callback(win, self, EM_FALSE, focus);
+    emscripten_set_visibilitychange_callback(self, EM_FALSE, self ? onVisibility : nullptr);
+}
+
 }  // namespace
 
 void WebInput::listen(const std::string& canvas) {
     canvas_ = canvas;
-    const char* c = canvas_.c_str();
-    const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(c, this, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(c, this, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(c, this, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(c, this, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(c, this, EM_FALSE, onMouse);
-    // Moves and releases outside the canvas still belong to a press that began on it.
-    emscripten_set_mousemove_callback(win, this, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(win, this, EM_FALSE, onMouse);
-    emscripten_set_keydown_callback(win, this, EM_FALSE, onKey);
-    emscripten_set_keyup_callback(win, this, EM_FALSE, onKey);
-    emscripten_set_blur_callback(win, this, EM_FALSE, onFocus);
-    emscripten_set_focus_callback(win, this, EM_FALSE, onFocus);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
+    setHandlers(canvas_.c_str(), this);
 }
 
 WebInput::~WebInput() {
-    if (canvas_.empty()) return;
-    const char* c = canvas_.c_str();
-    const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(c, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(c, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(c, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(c, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(c, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_blur_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_focus_callback(win, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    if (!canvas_.empty()) setHandlers(canvas_.c_str(), nullptr);
 }
 
 std::string WebInput::keyName(const std::string& k) {
